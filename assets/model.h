@@ -1,0 +1,68 @@
+#pragma once
+// Model: a polygon model held in memory (shared vertices, triangles with
+// per-corner normals and texture coordinates, meshes grouping triangles under
+// one material, materials), plus the placement and appearance of one instance.
+//
+// The caller places the model (translate by position, rotate by yaw about +y);
+// draw() sends its triangles at the current transform. Filling it from a file
+// is the job of a subclass (MilkshapeModel). Loading never touches GL.
+//
+// Invariant that draw() relies on and every loader guarantees: each vertex
+// index is below vertices.size(), each triangle index below triangles.size(),
+// and each non-negative material index below materials.size().
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "physics/geometry.h"
+
+class Model {
+ public:
+  struct Vertex {
+    int8_t boneID = 0;
+    float location[3] = {0, 0, 0};
+  };
+  struct Triangle {
+    float vertexNormals[3][3] = {};
+    float s[3] = {};
+    float t[3] = {};
+    int vertexIndices[3] = {};
+  };
+  struct Mesh {
+    int materialIndex = -1;  // negative: no material
+    std::vector<int> triangleIndices;
+  };
+  struct Material {
+    float ambient[4] = {};
+    float diffuse[4] = {};
+    float specular[4] = {};
+    float emissive[4] = {};
+    float shininess = 0;
+    uint32_t texture = 0;  // GL texture name; 0 means untextured
+    std::string textureFilename;
+  };
+
+  Tuple position{0, 0, 0};
+  float yaw = 0;  // degrees about +y, applied by the caller
+  Tuple color{0.4f, 0.4f, 0.4f};
+  float opacity = 1.0f;  // alpha when translucent
+  bool translucent = false;
+
+  std::vector<Mesh> meshes;
+  std::vector<Material> materials;
+  std::vector<Triangle> triangles;
+  std::vector<Vertex> vertices;
+
+  Model() = default;
+  virtual ~Model() = default;
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+
+  // Fills an empty model from a file; false (model left empty) on failure.
+  virtual bool loadModelData(const char* filename) = 0;
+
+  // Sends every mesh's triangles to GL; defined with the drawing code.
+  void draw();
+  // Makes no texture objects: every model is drawn untextured.
+  void reloadTextures() {}
+};

@@ -1,0 +1,68 @@
+#pragma once
+// Reading course records from a course file, one at a time.
+//
+// A course file is a sequence of records. Each starts with a record word that
+// names its kind by its first character (and, for the two ball records, its
+// fifth), followed by a fixed count of decimal numbers, followed by the rest
+// of its line, which is a remark:
+//
+//   t...  12 numbers  triangle: three corners x y z, then colour r g b
+//   i...  12 numbers  in-cone:  base, toPeak, toRim, colour
+//   o...  12 numbers  out-cone: base, toPeak, toRim, colour
+//   b???v  3 numbers  ball velocity (read and not used)
+//   b???p  3 numbers  ball start position
+//   h...   6 numbers  hole: centre, then plate colour
+//
+// A record word ends at white space and white space before it is skipped, so
+// empty lines, indentation, tabs and CRLF endings change nothing. A word of no
+// known kind is skipped alone (reported once per line). Numbers are an
+// optional sign, digits with an optional decimal point and an optional
+// exponent; any white space, line breaks included, may separate them.
+//
+// Diagnostics go to `errors` as "FILE:LINE: ..." lines. A number that cannot
+// be read, or the end of the file inside a record, ends the reading: the
+// records before it stand, the cut one is dropped.
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <string>
+
+enum class CourseRecordKind { Triangle, InCone, OutCone, BallVelocity, BallPosition, Hole };
+
+struct CourseRecord {
+  CourseRecordKind kind;
+  int line;             // where its record word stands
+  float numbers[12];    // count(kind) of them are set
+};
+
+// How many numbers a record of this kind holds.
+int numberCount(CourseRecordKind kind);
+// "triangle", "in-cone", ... for messages.
+const char* kindName(CourseRecordKind kind);
+
+class CourseReader {
+ public:
+  CourseReader(std::istream& in, std::string fileName, std::ostream& errors);
+
+  // The next complete record; false at the end of the file or once reading
+  // has stopped at a fault.
+  bool next(CourseRecord& record);
+
+  // Reports a problem with the record at `line`, as FILE:LINE: message.
+  void report(int line, const std::string& message);
+
+ private:
+  int peek(size_t ahead = 0);  // the character `ahead` places on, or EOF
+  int get();
+  void skipWhiteSpace();
+  bool readNumber(float& value, CourseRecordKind kind);
+  void skipRestOfLine();
+
+  std::istream& in_;
+  std::string fileName_;
+  std::ostream& errors_;
+  std::string lookahead_;
+  int line_ = 1;
+  int lastUnknownLine_ = 0;
+  bool stopped_ = false;
+};

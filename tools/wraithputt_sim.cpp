@@ -1,0 +1,151 @@
+// wraithputt-sim: plays shots on a course without a window, for course authors
+// and tests. It runs the game's own course reader and time step, without
+// textures, models or sound.
+//
+//   wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...
+//                  [--trace] [--max-steps N]
+//
+// Standard output carries one JSON object per line: with --trace one per step,
+// and one per shot with its outcome ("rest", "holed", "out" or "timeout").
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "world/golf_world.h"
+
+namespace {
+
+struct Action {
+  bool isShot;    // --shot: aim and press space; --launch: a push with no stroke
+  float v[3];
+};
+
+struct Options {
+  std::string course = "config.txt";
+  std::vector<Action> actions;
+  bool trace = false;
+  long maxSteps = 100000;
+};
+
+[[noreturn]] void usage(const std::string& problem) {
+  std::fprintf(stderr,
+               "wraithputt-sim: %s\n"
+               "usage: wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...\n"
+               "                      [--trace] [--max-steps N]\n",
+               problem.c_str());
+  std::exit(2);
+}
+
+// Exactly `count` finite numbers separated by commas.
+bool parseNumbers(const char* text, int count, float* out) {
+  const char* p = text;
+  for (int i = 0; i < count; ++i) {
+    char* end = nullptr;
+    double d = std::strtod(p, &end);
+    if (end == p || !std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
+    out[i] = static_cast<float>(d);
+    p = end;
+    if (i + 1 < count) {
+      if (*p != ',') return false;
+      ++p;
+    }
+  }
+  return *p == '\0';
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) usage(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--course") {
+      o.course = value();
+    } else if (arg == "--shot" || arg == "--launch") {
+      Action a{arg == "--shot", {0, 0, 0}};
+      const char* v = value();
+      if (!parseNumbers(v, a.isShot ? 2 : 3, a.v)) {
+        usage(arg + " takes " + (a.isShot ? "ANGLE,POWER" : "VX,VY,VZ") + ", not \"" + v + "\"");
+      }
+      o.actions.push_back(a);
+    } else if (arg == "--trace") {
+      o.trace = true;
+    } else if (arg == "--max-steps") {
+      const char* v = value();
+      char* end = nullptr;
+      long n = std::strtol(v, &end, 10);
+      if (end == v || *end != '\0' || n < 1) usage("--max-steps takes a whole number above 0");
+      o.maxSteps = n;
+    } else {
+      usage("unknown argument \"" + arg + "\"");
+    }
+  }
+  return o;
+}
+
+// 9 significant digits round-trip every float32; JSON has no NaN or infinity.
+std::string number(float f) {
+  if (!std::isfinite(f)) return "null";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
+  return buf;
+}
+
+std::string vec(const Tuple& t) { return "[" + number(t.x) + "," + number(t.y) + "," + number(t.z) + "]"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options = parseOptions(argc, argv);
+
+  // The world's own console lines would break the one-JSON-object-per-line
+  // output; the tool reports the same facts in its own lines.
+  std::ostringstream worldConsole;
+  GolfWorld::hooks = WorldHooks{};
+  GolfWorld::hooks.console = &worldConsole;
+  GolfWorld world;
+  if (!world.readFile(options.course)) return 2;
+  world.reset();
+
+  long step = 0;
+  int shotNumber = 0;
+  for (const Action& a : options.actions) {
+    if (world.won) break;  // once holed, later shots are not taken
+    ++shotNumber;
+    if (a.isShot) {
+      world.aimAngle = a.v[0];
+      world.aimPower = a.v[1];
+      world.paused = true;
+      world.keyboard(' ', 0, 0);
+    } else {
+      world.shotOrigin = world.ball.position;
+      world.ball.hit(Tuple(a.v[0], a.v[1], a.v[2]));
+      world.unpause();
+    }
+
+    long steps = 0;
+    bool out = false;
+    while (!world.paused && steps < options.maxSteps) {
+      world.timeStep();
+      ++steps;
+      ++step;
+      out = world.wentOutOfBounds;
+      if (options.trace) {
+        std::printf("{\"step\":%ld,\"position\":%s,\"velocity\":%s,\"spin\":%s}\n", step,
+                    vec(world.ball.position).c_str(), vec(world.ball.velocity).c_str(),
+                    vec(world.ball.spin).c_str());
+      }
+    }
+    const char* outcome = world.won ? "holed" : out ? "out" : world.paused ? "rest" : "timeout";
+    std::printf("{\"shot\":%d,\"outcome\":\"%s\",\"steps\":%ld,\"strokes\":%d,\"position\":%s}\n",
+                shotNumber, outcome, steps, world.strokes, vec(world.ball.position).c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,91 @@
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "course/course_reader.h"
+#include "course/shapes.h"
+#include "world/golf_world.h"
+
+namespace {
+
+struct FixedCone {
+  Tuple base, toPeak, toRim;
+};
+
+// Four posts stand in every course, whatever its file holds.
+const FixedCone kFixedCones[] = {
+    {{20, 0, -10}, {0, 50, 0}, {0, 0, 3}},
+    {{50, 0, -10}, {0, 50, 0}, {0, 0, 3}},
+    {{25, 0, -2}, {0, 20, 0}, {0, 0, 2}},
+    {{45, 0, -2}, {0, 20, 0}, {0, 0, 2}},
+};
+const Tuple kFixedConeColor(0.1f, 0.1f, 0.1f);
+
+Tuple tupleAt(const float* n) { return Tuple(n[0], n[1], n[2]); }
+
+}  // namespace
+
+void GolfWorld::clearCourse() {
+  triangles.clear();
+  triangleBoxes.clear();
+}
+
+bool GolfWorld::readFile(const std::string& filename) {
+  clearCourse();
+  if (hooks.loadTextures) hooks.loadTextures();
+  for (const FixedCone& c : kFixedCones) addOutCone(c.base, c.toPeak, c.toRim, kFixedConeColor);
+
+  std::ifstream in(filename, std::ios::binary);
+  if (!in) {
+    std::cerr << filename << ": cannot open the course file: " << std::strerror(errno) << "\n";
+    return false;
+  }
+  console() << "Loading from config file config.txt" << std::endl;
+  readCourseRecords(in, filename);
+  return true;
+}
+
+void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename) {
+  Tuple startPosition(0, 0, 0);
+  const Tuple startVelocity(0, 0, 0);
+  CourseReader reader(in, filename, std::cerr);
+  CourseRecord r;
+  while (reader.next(r)) {
+    const float* n = r.numbers;
+    switch (r.kind) {
+      case CourseRecordKind::Triangle: {
+        Triangle t(tupleAt(n), tupleAt(n + 3), tupleAt(n + 6));
+        t.setVisual(tupleAt(n + 9));
+        addTriangle(t);
+        break;
+      }
+      case CourseRecordKind::InCone:
+      case CourseRecordKind::OutCone: {
+        Tuple axis;
+        if (!coneAxis(tupleAt(n + 3), tupleAt(n + 6), axis)) {
+          reader.report(r.line, std::string("the ") + kindName(r.kind) +
+                                    " has no axis to turn its rim about (a zero rim vector, or "
+                                    "its peak along the rim vector); it is skipped");
+          break;
+        }
+        if (r.kind == CourseRecordKind::InCone) {
+          addInCone(tupleAt(n), tupleAt(n + 3), tupleAt(n + 6), tupleAt(n + 9));
+        } else {
+          addOutCone(tupleAt(n), tupleAt(n + 3), tupleAt(n + 6), tupleAt(n + 9));
+        }
+        break;
+      }
+      case CourseRecordKind::BallVelocity:
+        // Read for the format's sake; the ball always starts at rest.
+        break;
+      case CourseRecordKind::BallPosition:
+        startPosition = tupleAt(n);
+        break;
+      case CourseRecordKind::Hole:
+        addHole(tupleAt(n), tupleAt(n + 3));
+        break;
+    }
+  }
+  setBallStart(startPosition, startVelocity);
+}

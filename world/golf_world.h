@@ -1,0 +1,144 @@
+#pragma once
+// GolfWorld: the one object that holds the whole game - the ball, the course,
+// the scenery, the camera, the player's aim and the flags that say which state
+// the game is in.
+//
+//   state    paused  won   what happens
+//   aiming   true    false arrows aim, space shoots, R resets, z prints the eye
+//   rolling  false   false one step per due idle call; keys do nothing
+//   holed    true    true  R resets; the score text shows
+//
+// Member functions are split by concern: world_state.cpp (lifecycle),
+// time_step.cpp, course_file.cpp, input.cpp, frame.cpp, and in course/ the
+// shape builders, the scenery and the room.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "camera/camera.h"
+#include "physics/collision_detector.h"
+#include "physics/geometry.h"
+#include "physics/golf_ball.h"
+#include "physics/triangle.h"
+
+class MilkshapeModel;
+
+constexpr float PADDLE_SPEED = 0.08f;
+constexpr float AIM_POWER_MAX = 40.0f;
+constexpr float AIM_POWER_INC = 0.5f;
+constexpr float AIM_ANGLE_INC = 3.0f;
+
+// How far below the course's lowest corner the ball's centre may fall before
+// the step brings it back to where the shot was taken.
+constexpr float OUT_OF_BOUNDS_DEPTH = 20.0f;
+// A step ends after this many sub-steps even if contacts keep coming.
+constexpr int MAX_SUB_STEPS = 100;
+
+// What the world asks of the outside. The game fills these in before the
+// first instance(); the headless tools and the tests leave textures and
+// scenery out, so they need no display and no asset files.
+struct WorldHooks {
+  void (*loadTextures)() = nullptr;  // readFile calls it before reading the course
+  bool loadScenery = false;          // the constructor loads the fourteen models
+  std::ostream* console = nullptr;   // the player's console lines; null: standard output
+};
+
+class GolfWorld {
+ public:
+  int32_t lastStepClock = 0;
+  GolfBall ball;
+  std::vector<Triangle> triangles;
+  float simTime = 0;
+  CollisionDetector collider;
+  MilkshapeModel *skull1 = nullptr, *skull2 = nullptr, *skull3 = nullptr, *skull4 = nullptr;
+  MilkshapeModel *goblin1 = nullptr, *goblin2 = nullptr, *goblin3 = nullptr;
+  MilkshapeModel *stones1 = nullptr, *stones2 = nullptr;
+  MilkshapeModel* paddleModel = nullptr;
+  MilkshapeModel *ghost1 = nullptr, *ghost2 = nullptr, *ghost3 = nullptr, *ghost4 = nullptr;
+  Tuple ballStartPosition;
+  Tuple ballStartVelocity;
+  Tuple holeCenter;
+  CCamera camera;
+  bool paused = true;
+  bool mouseLook = false;
+  int32_t strokes = 0;
+  float aimAngle = 0;
+  float aimPower = 15.0f;
+  float paddleSwing = 0;
+  bool paddleSwinging = false;
+  bool paddleVisible = true;
+  bool won = false;
+
+  // Where the last shot was taken from (the start after a reset): an
+  // out-of-bounds ball is put back here.
+  Tuple shotOrigin;
+  // Set by a step that brought the ball back from out of bounds; cleared by
+  // the next step.
+  bool wentOutOfBounds = false;
+
+  static WorldHooks hooks;
+
+  static GolfWorld* instance();
+  GolfWorld();
+  ~GolfWorld();
+  GolfWorld(const GolfWorld&) = delete;
+  GolfWorld& operator=(const GolfWorld&) = delete;
+
+  // Lifecycle and state (world_state.cpp).
+  void reset();
+  void setBallStart(const Tuple& position, const Tuple& velocity);
+  Tuple getBallPos() const { return ball.positionAt(0); }
+  void pause();
+  void unpause() { paused = false; }
+  void win();
+
+  // One step of DT (time_step.cpp).
+  void timeStep();
+  bool ballInHole() const;
+
+  // The course file (course_file.cpp). Reports a file that cannot be opened on
+  // standard error and returns false; the course then holds only the fixed cones.
+  bool readFile(const std::string& filename);
+
+  // Shape builders (course/shapes.cpp).
+  void addTriangle(Triangle t);
+  void addInCone(const Tuple& base, const Tuple& toPeak, const Tuple& toRim, const Tuple& color);
+  void addOutCone(const Tuple& base, const Tuple& toPeak, const Tuple& toRim, const Tuple& color);
+  void addHole(const Tuple& center, const Tuple& color);
+
+  // Player input (input.cpp).
+  void keyboard(unsigned char key, int x, int y);
+  void keyboard2(int key, int x, int y);
+  void mouse(int button, int state, int x, int y);
+  void CheckForMovement();
+  // The space bar's shot: aim direction times power.
+  void shoot();
+
+  // Scenery (course/scenery.cpp, course/scenery_draw.cpp).
+  void loadModels();
+  void updateModels();
+  void drawModels();
+
+  // Drawing (world/frame.cpp, course/room.cpp).
+  void displayWorld();
+  void drawPowerBar();
+  void drawRoom();
+  void drawStairs();
+
+  // Where the player's console lines go.
+  std::ostream& console() const;
+
+ private:
+  // The course's bounding boxes, one per triangle, so a step tests only the
+  // triangles the ball's sweep can reach; and the lowest corner's height.
+  struct Box {
+    float lo[3], hi[3];
+  };
+  std::vector<Box> triangleBoxes;
+  float lowestCorner;
+  std::vector<float> contactFractions;  // kept between steps to save allocations
+
+  void clearCourse();
+  void readCourseRecords(std::istream& in, const std::string& filename);
+};

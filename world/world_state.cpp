@@ -1,0 +1,64 @@
+#include <iostream>
+#include <limits>
+
+#include "assets/ms3d.h"
+#include "platform/clock.h"
+#include "world/golf_world.h"
+
+WorldHooks GolfWorld::hooks;
+
+namespace {
+GolfWorld* theWorld = nullptr;
+}
+
+GolfWorld* GolfWorld::instance() {
+  if (theWorld == nullptr) theWorld = new GolfWorld();
+  return theWorld;
+}
+
+GolfWorld::GolfWorld()
+    : ballStartPosition(0, 0, BALL_RADIUS),
+      ballStartVelocity(10, 0, 0),
+      holeCenter(0, 0, 0),
+      lowestCorner(std::numeric_limits<float>::infinity()) {
+  if (hooks.loadScenery) loadModels();
+  paddleSwing = 0;
+  paddleSwinging = false;
+  paddleVisible = true;
+  reset();
+}
+
+// The game never destroys its world; tests and tools do, and get the models back.
+GolfWorld::~GolfWorld() {
+  for (MilkshapeModel* m : {skull1, skull2, skull3, skull4, goblin1, goblin2, goblin3, stones1,
+                            stones2, paddleModel, ghost1, ghost2, ghost3, ghost4}) {
+    delete m;
+  }
+}
+
+void GolfWorld::reset() {
+  ball = GolfBall(ballStartPosition, ballStartVelocity);
+  paused = true;
+  lastStepClock = platform::clockMillis();
+  simTime = 0;
+  strokes = 0;
+  won = false;
+  shotOrigin = ballStartPosition;
+}
+
+void GolfWorld::setBallStart(const Tuple& position, const Tuple& velocity) {
+  ballStartPosition = position;
+  ballStartVelocity = velocity;
+}
+
+void GolfWorld::pause() {
+  paused = true;
+  paddleVisible = true;
+}
+
+void GolfWorld::win() {
+  pause();
+  won = true;
+}
+
+std::ostream& GolfWorld::console() const { return hooks.console ? *hooks.console : std::cout; }
