@@ -2,6 +2,13 @@
 // MilkshapeModel: a Model filled from a MilkShape 3D file (versions 3 and 4).
 // Only the static geometry and the material colours are read; joints and
 // animation after the materials are ignored. Loading makes no GL calls.
+//
+// A file is refused whole - the model stays empty - when it is shorter than
+// its header or than its counts announce, or when a triangle names a vertex,
+// a group a triangle, or a group a material that the file does not hold.
+#include <span>
+#include <string>
+
 #include "assets/model.h"
 
 class MilkshapeModel : public Model {
@@ -10,6 +17,14 @@ class MilkshapeModel : public Model {
   ~MilkshapeModel() override = default;
 
   // Reads the whole file and fills the model; false, with the model left
-  // empty and the reason on standard error, when it cannot be read or refused.
+  // empty and "FILE: reason" once on standard error, when it cannot be read
+  // or is refused.
   bool loadModelData(const char* filename) override;
+
+  // The same without the report: false with `reason` in plain words.
+  bool readModelFile(const char* filename, std::string& reason);
+
+  // Fills the empty model from a whole file held in memory; false, with the
+  // model left empty and `reason` in plain words, when the bytes are refused.
+  bool decodeModelData(std::span<const unsigned char> file, std::string& reason);
 };
