@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "course/scenery.h"
+
 #include "assets/ms3d.h"
 #include "world/golf_world.h"
 
@@ -17,6 +19,20 @@ MilkshapeModel* load(const char* file, Tuple position, float yaw, bool transluce
 }
 
 }  // namespace
+
+// The paddle waits behind the ball, opposite to the direction (cos a, 0, -sin a)
+// the shot will take, and turns with the aim; the swing lifts and tilts it.
+// The angle goes through the same pi and the same double-then-float rounding
+// as the shot itself, so paddle and shot agree.
+PaddlePlacement paddlePlacement(float aimAngle, float modelYaw, float swing) {
+  const float a = static_cast<float>(aimAngle * 3.141592 / 180);
+  PaddlePlacement p;
+  p.position = BALL_RADIUS * Tuple(-std::cos(a), 0, std::sin(a));
+  p.translation = p.position + Tuple(0, 2 * swing, 0);
+  p.yaw = modelYaw + aimAngle;
+  p.tilt = 90 * swing;
+  return p;
+}
 
 void GolfWorld::loadModels() {
   const Tuple goblinColor(1, 1, 0.2f), stonesColor(0.3f, 0.3f, 0.3f), paddleColor(0.3f, 0.35f, 0.1f);

@@ -1,0 +1,93 @@
+// Drawing the scenery models. Each model is placed by translating and turning
+// the modelview matrix and unplaced by the inverse steps in reverse order, so
+// the camera's view comes back (up to rounding) without a matrix push: the
+// fourteen models would otherwise cost fourteen push/pop pairs a frame.
+#include <GL/gl.h>
+
+#include "assets/ms3d.h"
+#include "course/scenery.h"
+#include "world/golf_world.h"
+
+namespace {
+
+void translate(const Tuple& t) { glTranslatef(t.x, t.y, t.z); }
+void untranslate(const Tuple& t) { glTranslatef(-t.x, -t.y, -t.z); }
+
+// Translate by the model's position, turn by its yaw, draw, undo.
+void drawPlaced(Model* m) {
+  if (m == nullptr) return;
+  translate(m->position);
+  glRotatef(m->yaw, 0, 1, 0);
+  m->draw();
+  glRotatef(-m->yaw, 0, 1, 0);
+  untranslate(m->position);
+}
+
+// Skulls and ghosts glow with the ball's speed: unseen at rest.
+void drawGlowing(Model* m, float opacity) {
+  if (m == nullptr) return;
+  translate(m->position);
+  glRotatef(m->yaw, 0, 1, 0);
+  m->opacity = opacity;
+  m->draw();
+  glRotatef(-m->yaw, 0, 1, 0);
+  untranslate(m->position);
+}
+
+}  // namespace
+
+void GolfWorld::drawModels() {
+  // A world built without scenery has no models; the frame still relies on
+  // the state the scenery hands on.
+  if (skull1 != nullptr) {
+    const float speed = ball.speed();
+
+    // Opaque models, in world coordinates, with the depth test.
+    for (Model* m : {static_cast<Model*>(goblin1), static_cast<Model*>(goblin2),
+                     static_cast<Model*>(goblin3), static_cast<Model*>(stones1),
+                     static_cast<Model*>(stones2)}) {
+      drawPlaced(m);
+    }
+
+    // Ghosts drift about fixed anchors.
+    const struct {
+      MilkshapeModel* model;
+      Tuple anchor;
+    } ghosts[] = {{ghost1, Tuple(0, 2, 10)},
+                  {ghost2, Tuple(10, -3, 40)},
+                  {ghost3, Tuple(60, 3, 20)},
+                  {ghost4, Tuple(60, 2, 20)}};
+    for (const auto& g : ghosts) {
+      if (g.model == nullptr) continue;
+      translate(g.anchor);
+      drawGlowing(g.model, 0.2f * speed);
+      untranslate(g.anchor);
+    }
+
+    // The paddle and the skulls are placed relative to the ball.
+    const Tuple ballPos = getBallPos();
+    translate(ballPos);
+
+    if (paddleVisible && !won && paddleModel != nullptr) {
+      const PaddlePlacement p = paddlePlacement(aimAngle, paddleModel->yaw, paddleSwing);
+      paddleModel->position = p.position;
+      translate(p.translation);
+      glRotatef(p.yaw, 0, 1, 0);
+      glRotatef(p.tilt, 1, 0, 0);
+      paddleModel->draw();
+      glRotatef(-p.tilt, 1, 0, 0);
+      glRotatef(-p.yaw, 0, 1, 0);
+      untranslate(p.translation);
+    }
+
+    drawGlowing(skull1, 0.2f * speed);
+    drawGlowing(skull2, 0.13f * speed);
+    drawGlowing(skull3, 0.1f * speed);
+    drawGlowing(skull4, 0.07f * speed);
+
+    untranslate(ballPos);
+  }
+
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
