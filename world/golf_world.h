@@ -32,7 +32,8 @@ constexpr float AIM_ANGLE_INC = 3.0f;
 // How far below the course's lowest corner the ball's centre may fall before
 // the step brings it back to where the shot was taken.
 constexpr float OUT_OF_BOUNDS_DEPTH = 20.0f;
-// A step ends after this many sub-steps even if contacts keep coming.
+// A step ends after this many sub-steps even if contacts keep coming; an
+// ordinary step needs one, a bounce two, a corner a few more.
 constexpr int MAX_SUB_STEPS = 100;
 
 // What the world asks of the outside. The game fills these in before the
@@ -76,6 +77,10 @@ class GolfWorld {
   // Set by a step that brought the ball back from out of bounds; cleared by
   // the next step.
   bool wentOutOfBounds = false;
+  // The sub-step cap (tests lower it to reach the fallback) and how many
+  // sub-steps the last step took.
+  int maxSubSteps = MAX_SUB_STEPS;
+  int lastSubSteps = 0;
 
   static WorldHooks hooks;
 

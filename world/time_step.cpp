@@ -46,12 +46,13 @@ void GolfWorld::timeStep() {
   float remaining = 1.0f;
   ball.feelGravity();
 
-  for (int subStep = 0; remaining > 0; ++subStep) {
+  int subStep = 0;
+  for (; remaining > 0; ++subStep) {
     // Contacts that keep coming at fraction 0 (a ball wedged between faces
     // that push it back and forth) would never use up the step. Past the cap
     // the ball is halted where it is: better a ball that stops a little early
     // than a game that locks up. The step then ends as for any halted ball.
-    if (subStep == MAX_SUB_STEPS) {
+    if (subStep == maxSubSteps) {
       ball.halt();
       break;
     }
@@ -90,6 +91,7 @@ void GolfWorld::timeStep() {
     }
     if (contactCount > 0) ball.bounce(normalSum / static_cast<float>(contactCount));
   }
+  lastSubSteps = subStep;
 
   if (ballInHole()) {
     win();
