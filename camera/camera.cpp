@@ -50,7 +50,8 @@ void CCamera::RotateView(float angle, float X, float Y, float Z) {
 
 void CCamera::SetViewByMouse() {
   int mx = 0, my = 0;
-  platform::cursorPosition(mx, my);
+  // A cursor that cannot be found (off the game's screen) has not moved.
+  if (!platform::cursorPosition(mx, my)) return;
   if (mx == kCursorHoldX && my == kCursorHoldY) return;
   platform::moveCursor(kCursorHoldX, kCursorHoldY);
 

@@ -1,0 +1,165 @@
+// Sound through SDL2's audio subsystem. One device is opened on the first
+// sound; each file is read, decoded and converted to the device's format once
+// and kept by name. Playing clears what is still queued and queues the new
+// sound, so a new sound takes the place of the old one at once, and the call
+// never waits for the playback.
+//
+// SDL_AUDIODRIVER and the driver's own settings (SDL_DISKAUDIOFILE for the
+// disk driver) are honoured as SDL reads them.
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sound.h"
+#include "platform/wav_decode.h"
+
+namespace platform {
+namespace {
+
+// A short sound needs far less; a larger file is refused rather than read.
+constexpr std::streamoff kMaxWavBytes = 64 << 20;
+
+SDL_AudioSpec deviceSpec;
+SDL_AudioDeviceID device = 0;
+bool deviceTried = false;
+
+// The converted samples by file name; an empty optional marks a file already
+// reported as unusable.
+std::map<std::string, std::optional<std::vector<uint8_t>>>& cache() {
+  static std::map<std::string, std::optional<std::vector<uint8_t>>> sounds;
+  return sounds;
+}
+
+void closeDevice() {
+  if (device != 0) SDL_CloseAudioDevice(device);
+  device = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool openDevice() {
+  if (deviceTried) return device != 0;
+  deviceTried = true;
+  // The game's own window system owns the signals; SDL is here for audio only.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "sound: no audio (%s); the game goes on without sound\n", SDL_GetError());
+    return false;
+  }
+  SDL_AudioSpec want;
+  SDL_zero(want);
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  // No changes allowed: SDL converts to whatever the hardware takes, and the
+  // game converts every file to this one format.
+  device = SDL_OpenAudioDevice(nullptr, 0, &want, &deviceSpec, 0);
+  if (device == 0) {
+    std::fprintf(stderr, "sound: no audio device (%s); the game goes on without sound\n",
+                 SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  std::atexit(closeDevice);
+  SDL_PauseAudioDevice(device, 0);
+  return true;
+}
+
+bool readFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) {
+    error = std::string("cannot open the sound file: ") + std::strerror(errno);
+    return false;
+  }
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || !in) {
+    error = "cannot read the sound file";
+    return false;
+  }
+  if (size > kMaxWavBytes) {
+    error = "the sound file is too large (" + std::to_string(size) + " bytes)";
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    error = "cannot read the sound file";
+    return false;
+  }
+  return true;
+}
+
+SDL_AudioFormat sdlFormat(WavSound::Encoding e) {
+  switch (e) {
+    case WavSound::Encoding::UnsignedInt8:
+      return AUDIO_U8;
+    case WavSound::Encoding::SignedInt16:
+      return AUDIO_S16LSB;
+    case WavSound::Encoding::SignedInt32:
+      return AUDIO_S32LSB;
+    case WavSound::Encoding::Float32:
+      return AUDIO_F32LSB;
+  }
+  return AUDIO_S16LSB;
+}
+
+std::optional<std::vector<uint8_t>> load(const std::string& name) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  WavSound wav;
+  if (!readFile(name, bytes, error) || !decodeWav(bytes, wav, error)) {
+    std::fprintf(stderr, "%s: %s; it is not played\n", name.c_str(), error.c_str());
+    return std::nullopt;
+  }
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(sdlFormat(wav.encoding), static_cast<Uint8>(wav.channels), wav.sampleRate,
+                         deviceSpec.format, deviceSpec.channels, deviceSpec.freq);
+  if (stream == nullptr) {
+    std::fprintf(stderr, "%s: cannot convert the sound (%s); it is not played\n", name.c_str(),
+                 SDL_GetError());
+    return std::nullopt;
+  }
+  std::vector<uint8_t> out;
+  bool ok = SDL_AudioStreamPut(stream, wav.samples.data(), static_cast<int>(wav.samples.size())) == 0 &&
+            SDL_AudioStreamFlush(stream) == 0;
+  while (ok) {
+    const int ready = SDL_AudioStreamAvailable(stream);
+    if (ready <= 0) break;
+    const size_t old = out.size();
+    out.resize(old + static_cast<size_t>(ready));
+    const int got = SDL_AudioStreamGet(stream, out.data() + old, ready);
+    if (got < 0) ok = false;
+    out.resize(old + static_cast<size_t>(got < 0 ? 0 : got));
+    if (got <= 0) break;
+  }
+  SDL_FreeAudioStream(stream);
+  if (!ok) {
+    std::fprintf(stderr, "%s: cannot convert the sound (%s); it is not played\n", name.c_str(),
+                 SDL_GetError());
+    return std::nullopt;
+  }
+  return out;
+}
+
+}  // namespace
+
+void playSound(const std::string& wavFileName) {
+  if (!openDevice()) return;
+  auto it = cache().find(wavFileName);
+  if (it == cache().end()) it = cache().emplace(wavFileName, load(wavFileName)).first;
+  if (!it->second) return;
+  const std::vector<uint8_t>& samples = *it->second;
+  SDL_ClearQueuedAudio(device);
+  if (!samples.empty()) SDL_QueueAudio(device, samples.data(), static_cast<Uint32>(samples.size()));
+}
+
+}  // namespace platform
