@@ -1,0 +1,87 @@
+// Writes the small seed inputs of the fuzz targets into DIR/<target>/.
+//   fuzz_make_seeds DIR
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/asset_fixtures.h"
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+
+namespace {
+
+bool write(const fs::path& dir, const std::string& name, const Bytes& bytes) {
+  fs::create_directories(dir);
+  std::FILE* f = std::fopen((dir / name).c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+Bytes text(const char* s) { return Bytes(s, s + std::char_traits<char>::length(s)); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_make_seeds DIR\n");
+    return 2;
+  }
+  const fs::path root = argv[1];
+  bool ok = true;
+
+  const fs::path bmp = root / "fuzz_bmp";
+  fixtures::Bmp b;
+  ok &= write(bmp, "bottom_up_2x2.bmp", fixtures::makeBmp(b));
+  b.width = 3;
+  b.height = -2;
+  ok &= write(bmp, "top_down_padded_3x2.bmp", fixtures::makeBmp(b));
+  b = {};
+  b.width = 1;
+  b.height = 1;
+  b.gap = 16;
+  b.sizeImage = 0;
+  ok &= write(bmp, "gap_size_zero_1x1.bmp", fixtures::makeBmp(b));
+  b = {};
+  b.infoSize = 124;
+  ok &= write(bmp, "v5_header_2x2.bmp", fixtures::makeBmp(b));
+
+  const fs::path ms3d = root / "fuzz_ms3d";
+  fixtures::Ms3d m = fixtures::oneTriangleModel();
+  ok &= write(ms3d, "one_triangle.ms3d", fixtures::makeMs3d(m));
+  m.version = 3;
+  m.materials.resize(1);
+  m.materials[0].texture = "stone.bmp";
+  m.groups[0].material = 0;
+  m.trailer = {0, 0, 0, 0, 0, 0, 0, 0};
+  ok &= write(ms3d, "material_v3.ms3d", fixtures::makeMs3d(m));
+  ok &= write(ms3d, "empty.ms3d", fixtures::makeMs3d(fixtures::Ms3d{}));
+
+  const fs::path tga = root / "fuzz_tga";
+  ok &= write(tga, "raw24_2x2.tga", fixtures::makeRawTga(2, 2, 24));
+  ok &= write(tga, "raw32_2x1.tga", fixtures::makeRawTga(2, 1, 32));
+  Bytes rle = fixtures::tgaHeader(10, 3, 2, 24);
+  rle.insert(rle.end(), {0x83, 10, 20, 30, 0x01, 1, 2, 3, 4, 5, 6});
+  ok &= write(tga, "rle24_3x2.tga", rle);
+  Bytes rle32 = fixtures::tgaHeader(10, 2, 2, 32);
+  rle32.insert(rle32.end(), {0x00, 1, 2, 3, 4, 0x82, 5, 6, 7, 8});
+  ok &= write(tga, "rle32_2x2.tga", rle32);
+
+  const fs::path course = root / "fuzz_course";
+  ok &= write(course, "all_records.txt",
+              text("t 0 0 0 0 0 10 10 0 0 0.2 0.6 0.2 a green floor\n"
+                   "i 5 0 5 0 2 0 0 0 1 0.5 0.5 0.5\n"
+                   "o 8 0 8 0 3 0 1 0 0 0.1 0.1 0.1\n"
+                   "ballv 1 2 3\n"
+                   "ballp 1 0.25 1\n"
+                   "hole 4 0 4 1 0 0\n"));
+  ok &= write(course, "odd_spacing.txt",
+              text("  t 0 0 0\n0 0 10 10 0 0\r\n0 0 0 remark\r\n\nx y z\nh 1e1 -0 +2.5 1 1 1"));
+
+  if (!ok) {
+    std::fprintf(stderr, "fuzz_make_seeds: cannot write the seeds under %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
