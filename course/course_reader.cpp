@@ -127,7 +127,7 @@ bool CourseReader::next(CourseRecord& record) {
     record.kind = kind;
     record.line = wordLine;
     for (int i = 0; i < numberCount(kind); ++i) {
-      if (!readNumber(record.numbers[i], kind)) {
+      if (!readNumber(record.numbers[i], kind, wordLine)) {
         stopped_ = true;
         return false;
       }
@@ -138,11 +138,11 @@ bool CourseReader::next(CourseRecord& record) {
   return false;
 }
 
-bool CourseReader::readNumber(float& value, CourseRecordKind kind) {
+bool CourseReader::readNumber(float& value, CourseRecordKind kind, int recordLine) {
   skipWhiteSpace();
   const std::string what = std::string("the ") + kindName(kind) + " record";
   if (peek() == EOF) {
-    report(line_, what + " is cut short by the end of the file; it is dropped");
+    report(recordLine, what + " is cut short by the end of the file; it is dropped");
     return false;
   }
 

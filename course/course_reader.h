@@ -55,7 +55,7 @@ class CourseReader {
   int peek(size_t ahead = 0);  // the character `ahead` places on, or EOF
   int get();
   void skipWhiteSpace();
-  bool readNumber(float& value, CourseRecordKind kind);
+  bool readNumber(float& value, CourseRecordKind kind, int recordLine);
   void skipRestOfLine();
 
   std::istream& in_;

@@ -1,1 +1,191 @@
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "world/golf_world.h"
+
+namespace {
+
+constexpr size_t kFixed = 144;  // the four posts every course holds
+
+struct Read {
+  bool opened;
+  std::string console, errors;
+  size_t triangles;
+  Tuple start, startVelocity, hole;
+};
+
+class CourseFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GolfWorld::hooks = WorldHooks{};
+    GolfWorld::hooks.console = &console;
+    path = (std::filesystem::temp_directory_path() /
+            ("course_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt"))
+               .string();
+  }
+  void TearDown() override {
+    std::remove(path.c_str());
+    GolfWorld::hooks = WorldHooks{};
+  }
+
+  Read read(const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+    console.str("");
+    ::testing::internal::CaptureStderr();
+    bool opened = world.readFile(path);
+    std::string errors = ::testing::internal::GetCapturedStderr();
+    return {opened, console.str(), errors, world.triangles.size(), world.ballStartPosition,
+            world.ballStartVelocity, world.holeCenter};
+  }
+  // "FILE:LINE: " as a diagnostic begins.
+  std::string at(int line) const { return path + ":" + std::to_string(line) + ": "; }
+
+  std::ostringstream console;
+  std::string path;
+  GolfWorld world;
+};
+
+const char* kTriangle = "t 0 0 0 0 0 10 10 0 0 0.2 0.6 0.2\n";
+
+TEST_F(CourseFile, EmptyFileHoldsTheFixedPostsAndStartsAtTheOrigin) {
+  Read r = read("");
+  EXPECT_TRUE(r.opened);
+  EXPECT_EQ(r.console, "Loading from config file config.txt\n");
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.triangles, kFixed);
+  EXPECT_EQ(r.start, Tuple(0, 0, 0));
+  EXPECT_EQ(r.startVelocity, Tuple(0, 0, 0));
+  const Triangle& post = world.triangles[0];
+  EXPECT_EQ(post.vertices[0], Tuple(20, 50, -10));
+  EXPECT_EQ(post.color, Tuple(0.1f, 0.1f, 0.1f));
+}
+
+TEST_F(CourseFile, TriangleRecordKeepsCornerOrderAndColour) {
+  Read r = read(kTriangle);
+  ASSERT_EQ(r.triangles, kFixed + 1);
+  const Triangle& t = world.triangles.back();
+  EXPECT_EQ(t.vertices[0], Tuple(0, 0, 0));
+  EXPECT_EQ(t.vertices[1], Tuple(0, 0, 10));
+  EXPECT_EQ(t.vertices[2], Tuple(10, 0, 0));
+  EXPECT_EQ(t.color, Tuple(0.2f, 0.6f, 0.2f));
+  EXPECT_EQ(t.normal(), Tuple(0, 1, 0));
+}
+
+// Files that must read exactly like one triangle record followed by one
+// ball-position record at (1, 2, 3), with nothing reported.
+TEST_F(CourseFile, LayoutsThatReadAlike) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"plain", std::string(kTriangle) + "bxyzp 1 2 3\n"},
+      {"any t word, remark", "triangle 0 0 0 0 0 10 10 0 0 0.2 0.6 0.2 grass by the wall\nballposition 1 2 3 start\n"},
+      {"numbers over two lines", "t 0 0 0 0 0 10\n10 0 0 0.2 0.6 0.2 rest\nballposition 1 2 3\n"},
+      {"leading spaces", std::string("  ") + kTriangle + "   ballposition 1 2 3\n"},
+      {"empty lines", std::string("\n") + kTriangle + "\n\nballposition 1 2 3\n\n"},
+      {"tabs", std::string("\tt\t0 0 0 0 0 10 10 0 0 0.2 0.6 0.2\n\tballposition\t1 2 3\n")},
+      {"CRLF", "t 0 0 0 0 0 10 10 0 0 0.2 0.6 0.2\r\nballposition 1 2 3\r\n"},
+      {"no final line feed", std::string(kTriangle) + "ballposition 1 2 3"},
+      {"number forms", "t +0 -0 0. .0e0 0 1e1 10.0 0 0 0.2 0.6 0.2\nballposition 1 2E0 3e+0\n"},
+      {"ball velocity changes nothing", std::string(kTriangle) + "ballvelocity 5 5 5\nballposition 1 2 3\n"},
+      {"last position wins", std::string(kTriangle) + "ballposition 9 9 9\nballposition 1 2 3\n"},
+      {"long word and remark", "t" + std::string(300, 'x') + " 0 0 0 0 0 10 10 0 0 0.2 0.6 0.2 " +
+                                   std::string(400, 'r') + "\nballposition 1 2 3\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Read r = read(c.text);
+    EXPECT_EQ(r.errors, "");
+    ASSERT_EQ(r.triangles, kFixed + 1);
+    EXPECT_EQ(world.triangles.back().vertices[1], Tuple(0, 0, 10));
+    EXPECT_EQ(world.triangles.back().color, Tuple(0.2f, 0.6f, 0.2f));
+    EXPECT_EQ(r.start, Tuple(1, 2, 3));
+    EXPECT_EQ(r.startVelocity, Tuple(0, 0, 0));
+  }
+}
+
+TEST_F(CourseFile, EveryRecordKind) {
+  Read r = read(
+      "incone 0 0 0 0 -2 0 1 0 0 1 0 0 funnel\n"
+      "outcone 5 0 5 0 2 0 1 0 0 0 0 1 post\n"
+      "hole 10 0 10 0 1 0\n"
+      "ballposition 0 0.25 0\n");
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.triangles, kFixed + 36 + 36 + 108);
+  EXPECT_EQ(r.hole, Tuple(10, 0, 10));
+  EXPECT_EQ(world.triangles[kFixed].vertices[0], Tuple(0, -2, 0));
+  EXPECT_EQ(world.triangles[kFixed + 36].color, Tuple(0, 0, 1));
+}
+
+TEST_F(CourseFile, UnknownWordsAreSkippedAloneAndReportedOncePerLine) {
+  Read r = read(std::string("# a remark line\n") + kTriangle + "xyz 1 2 3\n");
+  EXPECT_EQ(r.triangles, kFixed + 1);
+  EXPECT_EQ(r.errors, at(1) + "unknown record \"#\" skipped\n" + at(3) +
+                          "unknown record \"xyz\" skipped\n");
+}
+
+TEST_F(CourseFile, AnUnreadableNumberEndsTheReading) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* found;
+  } cases[] = {
+      {"letters", "t 0 0 0 0 0 10 abc 0 0 0.2 0.6 0.2\n", "\"abc\""},
+      {"nan", "t 0 0 0 0 0 10 nan 0 0 0.2 0.6 0.2\n", "\"nan\""},
+      {"inf", "t 0 0 0 0 0 10 inf 0 0 0.2 0.6 0.2\n", "\"inf\""},
+      {"comma", "t 0 0 0 0 0 10 ,1 0 0 0.2 0.6 0.2\n", "\",1\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Read r = read(std::string(kTriangle) + c.text + kTriangle + "ballposition 1 2 3\n");
+    EXPECT_EQ(r.triangles, kFixed + 1);  // the first stands, the cut one and the rest do not
+    EXPECT_EQ(r.start, Tuple(0, 0, 0));
+    EXPECT_EQ(r.errors, at(2) + "expected a number in the triangle record, found " + c.found +
+                            "; reading stops here and the record is dropped\n");
+  }
+  Read big = read("t 0 0 0 0 0 10 1e39 0 0 0.2 0.6 0.2\n");
+  EXPECT_EQ(big.triangles, kFixed);
+  EXPECT_NE(big.errors.find(at(1) + "the number \"1e39\" in the triangle record is out of range"),
+            std::string::npos);
+}
+
+TEST_F(CourseFile, ARecordCutShortByTheEndOfTheFileIsDropped) {
+  Read r = read(std::string(kTriangle) + "hole 1 2 3\n");
+  EXPECT_EQ(r.triangles, kFixed + 1);
+  EXPECT_EQ(r.errors, at(2) + "the hole record is cut short by the end of the file; it is dropped\n");
+}
+
+TEST_F(CourseFile, ConesWithoutAnAxisAreSkippedWithAMessage) {
+  Read r = read("incone 0 0 0 0 2 0 0 0 0 1 1 1 no rim\noutcone 0 0 0 3 0 0 1 0 0 1 1 1 flat\n" +
+                std::string(kTriangle));
+  EXPECT_EQ(r.triangles, kFixed + 1);
+  EXPECT_EQ(r.errors,
+            at(1) + "the in-cone has no axis to turn its rim about (a zero rim vector, or its peak "
+                    "along the rim vector); it is skipped\n" +
+                at(2) + "the out-cone has no axis to turn its rim about (a zero rim vector, or its "
+                        "peak along the rim vector); it is skipped\n");
+}
+
+TEST_F(CourseFile, AMissingFileIsReportedWithTheReason) {
+  std::remove(path.c_str());
+  console.str("");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(world.readFile(path));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            path + ": cannot open the course file: No such file or directory\n");
+  EXPECT_EQ(console.str(), "");
+  EXPECT_EQ(world.triangles.size(), kFixed);
+}
+
+TEST_F(CourseFile, ReadingAgainReplacesTheCourse) {
+  read(std::string(kTriangle) + kTriangle);
+  Read r = read(kTriangle);
+  EXPECT_EQ(r.triangles, kFixed + 1);
+}
+
+}  // namespace

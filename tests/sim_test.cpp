@@ -1,1 +1,142 @@
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SimRun {
+  int status;
+  std::vector<std::string> lines;
+  std::string errors;
+};
+
+std::string tempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
+}
+
+SimRun sim(const std::string& args) {
+  const std::string err = tempPath("sim.err");
+  FILE* p = ::popen((std::string(WP_SIM) + " " + args + " 2>" + err).c_str(), "r");
+  SimRun r{};
+  std::string line;
+  for (int c; (c = std::fgetc(p)) != EOF;) {
+    if (c == '\n') {
+      r.lines.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(static_cast<char>(c));
+    }
+  }
+  int status = ::pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(err);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  r.errors = ss.str();
+  std::remove(err.c_str());
+  return r;
+}
+
+std::string course(const std::string& name, const std::string& text) {
+  std::string path = tempPath(name);
+  std::ofstream(path) << text;
+  return path;
+}
+
+// A 60 by 60 floor facing up, centred on the origin.
+const char* kFloor =
+    "t -30 0 -30 -30 0 30 30 0 -30 0.2 0.6 0.2 floor\n"
+    "t 30 0 -30 -30 0 30 30 0 30 0.2 0.6 0.2 floor\n";
+
+double field(const std::string& line, const std::string& key, int index = 0) {
+  std::smatch m;
+  std::regex re("\"" + key + "\":\\[([^,\\]]+),([^,\\]]+),([^,\\]]+)\\]");
+  if (std::regex_search(line, m, re)) return std::stod(m[1 + index]);
+  std::regex scalar("\"" + key + "\":([-0-9.e]+)");
+  if (std::regex_search(line, m, scalar)) return std::stod(m[1]);
+  ADD_FAILURE() << "no " << key << " in " << line;
+  return 0;
+}
+
+TEST(Sim, ADroppedBallBouncesLowerEachTimeAndRests) {
+  std::string f = course("drop.txt", std::string(kFloor) + "ballposition 0 2 0\n");
+  SimRun r = sim("--course " + f + " --launch 0,-1,0 --trace");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_GT(r.lines.size(), 10u);
+  std::vector<double> peaks;
+  double previous = 2, velocity = -1;
+  for (size_t i = 0; i + 1 < r.lines.size(); ++i) {
+    ASSERT_EQ(field(r.lines[i], "step"), static_cast<double>(i + 1));
+    double vy = field(r.lines[i], "velocity", 1);
+    if (velocity > 0 && vy <= 0) peaks.push_back(previous);
+    previous = field(r.lines[i], "position", 1);
+    velocity = vy;
+  }
+  ASSERT_GE(peaks.size(), 3u);
+  for (size_t i = 1; i < peaks.size(); ++i) EXPECT_LT(peaks[i], peaks[i - 1]);
+  const std::string& last = r.lines.back();
+  EXPECT_NE(last.find("\"shot\":1,\"outcome\":\"rest\""), std::string::npos) << last;
+  EXPECT_NE(last.find("\"strokes\":0"), std::string::npos);
+  EXPECT_NEAR(field(last, "position", 1), 0.25, 0.01);
+  EXPECT_EQ(r.errors, "");
+}
+
+TEST(Sim, OutcomesAndStrokes) {
+  std::string f = course("floor.txt", std::string(kFloor) + "hole 10 0 0 0 0 0\nballposition 0 0.25 -25\n");
+  // Off the edge, then a short putt from where it was taken, then a hop.
+  SimRun r = sim("--course " + f + " --shot 90,40 --shot 0,2 --launch 0,5,0");
+  ASSERT_EQ(r.lines.size(), 3u);
+  EXPECT_NE(r.lines[0].find("\"outcome\":\"out\""), std::string::npos) << r.lines[0];
+  EXPECT_NE(r.lines[0].find("\"strokes\":1,\"position\":[0,0.25,-25]"), std::string::npos) << r.lines[0];
+  EXPECT_NE(r.lines[1].find("\"outcome\":\"rest\""), std::string::npos) << r.lines[1];
+  EXPECT_NE(r.lines[1].find("\"strokes\":2"), std::string::npos);
+  EXPECT_NE(r.lines[2].find("\"strokes\":2"), std::string::npos);  // a launch counts no stroke
+
+  SimRun t = sim("--course " + f + " --launch 0,5,0 --max-steps 3");
+  ASSERT_EQ(t.lines.size(), 1u);
+  EXPECT_NE(t.lines[0].find("\"outcome\":\"timeout\",\"steps\":3"), std::string::npos) << t.lines[0];
+}
+
+TEST(Sim, OnceHoledLaterShotsAreNotTaken) {
+  std::string f = course("hole.txt", std::string("hole 0 0 0 0.5 0.5 0.5\nt -1 -1.1 -1 -1 -1.1 2 2 -1.1 -1 0 0 0\n") +
+                                         "ballposition 0.1 1 0\n");
+  SimRun r = sim("--course " + f + " --launch 0,0,0 --shot 0,10 --shot 0,10");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_NE(r.lines[0].find("\"outcome\":\"holed\""), std::string::npos) << r.lines[0];
+}
+
+TEST(Sim, UsageErrorsAndMissingCourses) {
+  const char* bad[] = {"--shot 1", "--shot a,b", "--launch 1,2", "--max-steps 0", "--frobnicate",
+                       "--course"};
+  for (const char* args : bad) {
+    SCOPED_TRACE(args);
+    SimRun r = sim(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.lines.empty());
+    EXPECT_NE(r.errors.find("usage: wraithputt-sim"), std::string::npos) << r.errors;
+  }
+  SimRun r = sim("--course /nonexistent/course.txt --shot 0,1");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.lines.empty());
+  EXPECT_EQ(r.errors, "/nonexistent/course.txt: cannot open the course file: No such file or directory\n");
+}
+
+TEST(Sim, FloatsRoundTrip) {
+  std::string f = course("frac.txt", std::string(kFloor) + "ballposition 0.1 0.3 0.7\n");
+  SimRun r = sim("--course " + f + " --launch 0,0,0 --max-steps 1 --trace");
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_NE(r.lines[0].find("\"velocity\":[0,-0.099999994,0]"), std::string::npos) << r.lines[0];
+  float x = static_cast<float>(field(r.lines[0], "position", 0));
+  EXPECT_EQ(x, 0.1f);
+}
+
+}  // namespace
