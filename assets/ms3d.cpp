@@ -22,15 +22,15 @@ constexpr size_t kTextureNameBytes = 128;
 std::string str(size_t n) { return std::to_string(n); }
 
 // The section's count, and that many records of `recordBytes` must follow.
-bool readCount(ByteReader& r, const char* section, size_t recordBytes, uint16_t& count,
-               std::string& reason) {
+bool readCount(ByteReader& r, const char* section, const char* plural, size_t recordBytes,
+               uint16_t& count, std::string& reason) {
   if (!r.u16(count)) {
     reason = std::string("cut short before the ") + section + " count";
     return false;
   }
   if (!r.has(size_t{count} * recordBytes)) {
     reason = std::string("cut short in the ") + section + " section (" + str(count) + " " +
-             section + "s announced, " + str(r.remaining()) + " bytes remain)";
+             plural + " announced, " + str(r.remaining()) + " bytes remain)";
     return false;
   }
   return true;
@@ -77,7 +77,7 @@ bool parse(std::span<const unsigned char> file, Parsed& p, std::string& reason) 
   // Every record read below lies inside the bytes that readCount checked,
   // so the reads cannot fail; their results are still combined for safety.
   uint16_t count = 0;
-  if (!readCount(r, "vertex", kVertexBytes, count, reason)) return false;
+  if (!readCount(r, "vertex", "vertices", kVertexBytes, count, reason)) return false;
   p.vertices.resize(count);
   for (Model::Vertex& v : p.vertices) {
     if (!(r.skip(1) && readFloats(r, v.location, 3) && r.i8(v.boneID) && r.skip(1))) {
@@ -85,7 +85,7 @@ bool parse(std::span<const unsigned char> file, Parsed& p, std::string& reason) 
     }
   }
 
-  if (!readCount(r, "triangle", kTriangleBytes, count, reason)) return false;
+  if (!readCount(r, "triangle", "triangles", kTriangleBytes, count, reason)) return false;
   p.triangles.resize(count);
   for (size_t i = 0; i < p.triangles.size(); ++i) {
     Model::Triangle& t = p.triangles[i];
@@ -108,7 +108,7 @@ bool parse(std::span<const unsigned char> file, Parsed& p, std::string& reason) 
     }
   }
 
-  if (!readCount(r, "group", kGroupFixedBytes, count, reason)) return false;
+  if (!readCount(r, "group", "groups", kGroupFixedBytes, count, reason)) return false;
   p.meshes.resize(count);
   for (size_t g = 0; g < p.meshes.size(); ++g) {
     Model::Mesh& m = p.meshes[g];
@@ -133,7 +133,7 @@ bool parse(std::span<const unsigned char> file, Parsed& p, std::string& reason) 
     m.materialIndex = material;
   }
 
-  if (!readCount(r, "material", kMaterialBytes, count, reason)) return false;
+  if (!readCount(r, "material", "materials", kMaterialBytes, count, reason)) return false;
   p.materials.resize(count);
   for (Model::Material& m : p.materials) {
     bool ok = r.skip(kMaterialNameBytes) && readFloats(r, m.ambient, 4) &&

@@ -108,6 +108,7 @@ struct Ms3dMaterial {
   float emissive[4] = {0.01f, 0.02f, 0.03f, 1};
   float shininess = 12.5f;
   std::string texture;  // up to 128 bytes; 128 leaves no terminator
+  std::string alphaMap;
 };
 struct Ms3d {
   std::string identifier = "MS3D000000";
@@ -175,7 +176,7 @@ inline Bytes makeMs3d(const Ms3d& m) {
     putF(f, 0);  // transparency
     put8(f, 0);  // mode
     putText(f, mat.texture, 128);
-    putText(f, "", 128);
+    putText(f, mat.alphaMap, 128);
   }
   f.insert(f.end(), m.trailer.begin(), m.trailer.end());
   return f;
