@@ -26,7 +26,10 @@ bool coneAxis(const Tuple& toPeak, const Tuple& toRim, Tuple& axis) {
   return axis.length() != 0;
 }
 
-void GolfWorld::addTriangle(Triangle t) { triangles.push_back(t); }
+void GolfWorld::addTriangle(Triangle t) {
+  triangles.push_back(t);
+  boxesStale = true;
+}
 
 // The rim vector is turned step by step, each rim point the previous one
 // turned once more, so the last rim point meets the first only up to rounding.

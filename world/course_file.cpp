@@ -28,7 +28,7 @@ Tuple tupleAt(const float* n) { return Tuple(n[0], n[1], n[2]); }
 
 void GolfWorld::clearCourse() {
   triangles.clear();
-  triangleBoxes.clear();
+  boxesStale = true;
 }
 
 bool GolfWorld::readFile(const std::string& filename) {

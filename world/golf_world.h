@@ -105,6 +105,9 @@ class GolfWorld {
   // The course file (course_file.cpp). Reports a file that cannot be opened on
   // standard error and returns false; the course then holds only the fixed cones.
   bool readFile(const std::string& filename);
+  // Reads the records of an open course file onto the course as it stands and
+  // sets the ball's start; `filename` names the file in messages.
+  void readCourseRecords(std::istream& in, const std::string& filename);
 
   // Shape builders (course/shapes.cpp).
   void addTriangle(Triangle t);
@@ -137,13 +140,15 @@ class GolfWorld {
  private:
   // The course's bounding boxes, one per triangle, so a step tests only the
   // triangles the ball's sweep can reach; and the lowest corner's height.
+  // Rebuilt by the next step after the course changes through addTriangle
+  // or readFile (or its size changes any other way).
   struct Box {
     float lo[3], hi[3];
   };
   std::vector<Box> triangleBoxes;
+  bool boxesStale = true;
   float lowestCorner;
   std::vector<float> contactFractions;  // kept between steps to save allocations
 
   void clearCourse();
-  void readCourseRecords(std::istream& in, const std::string& filename);
 };

@@ -27,7 +27,8 @@ void GolfWorld::timeStep() {
 
   updateModels();
 
-  if (triangleBoxes.size() != triangles.size()) {
+  if (boxesStale || triangleBoxes.size() != triangles.size()) {
+    boxesStale = false;
     triangleBoxes.clear();
     lowestCorner = std::numeric_limits<float>::infinity();
     for (const Triangle& t : triangles) {
