@@ -1,0 +1,456 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the game, driven the way a player drives it.
+
+Each scenario starts its own Xvfb server (a free display number chosen by the
+server itself), runs the built game in a scratch directory with a course of
+ours, presses keys and moves the mouse with xdotool, captures the window with
+xwd and checks what a player would see and hear. Exit status 0: passed, 1:
+failed, 77: skipped (nothing to test with).
+
+  game_e2e.py --game PATH --fixtures DIR --scenario NAME [--sim PATH]
+              [--assets DIR] [--course FILE] [--screenshot OUT.png]
+"""
+
+import argparse
+import math
+import os
+import re
+import shutil
+import sys
+import time
+import traceback
+import wave
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import (Failure, GameSession, check, cyanish, greenish, make_scratch,  # noqa: E402
+                      project, reddish, remove_scratch)
+
+INTRODUCTION = (
+    "Welcome, player.  You find yourself in a courtyard, your head aching\n"
+    "a golf paddle in your hand.\n"
+    "You hear murmers in the background, a soft cry.\n"
+    "You look before you and see a black ball on the ground, a hole down a ramp.\n"
+    "To your left, a long-blocked doorway, perhaps your only way out of here.\n"
+    "\n"
+    "You steady the paddle in your hand, and hope your actions don't awaken any\n"
+    " resting spirits that may dwell within these walls...\n"
+    "\n"
+    "\n")
+LOADING = "Loading from config file config.txt\n"
+
+# The bounce course: the ball hangs at BOUNCE_START; a shot at power 0.5
+# along +x drops it onto the floor, where it bounces for three to four seconds
+# and comes to rest at BOUNCE_REST (the simulator checks both).
+BOUNCE_START = (10.0, 2.0, 12.0)
+BOUNCE_REST = (11.2087402, 0.254999995, 12.0)
+# The hole course: the ball hangs above the hole; power 0.5 along +x holes it.
+# Along -z it misses and falls out of bounds, back to the start.
+
+SKIP = 77
+
+# The power bar's row (window rows from the top) and its ends.
+BAR_ROW = 532
+BAR_LEFT, BAR_RIGHT = 60, 540
+# The score text's two lines: baselines at overlay y 0.2 and 0.0.
+TEXT_BANDS = ((212, 250), (272, 310))
+TEXT_LEFT, TEXT_RIGHT = 230, 520
+
+
+def split_column(power):
+    """The window column where the bar turns from red to green."""
+    x = -0.8 + 1.6 * power / 40.0
+    return (x + 1) / 2 * 600
+
+
+def check_power_bar(pic, power):
+    split = split_column(power)
+    reds = [x for x in range(BAR_LEFT + 1, BAR_RIGHT - 1) if x + 0.5 < split - 1.5]
+    greens = [x for x in range(BAR_LEFT + 1, BAR_RIGHT - 1) if x + 0.5 > split + 1.5]
+    bad_red = [x for x in reds if not reddish(pic.at(x, BAR_ROW))]
+    bad_green = [x for x in greens if not greenish(pic.at(x, BAR_ROW))]
+    check(not bad_red and not bad_green,
+          "at power %g the bar should be red left of column %.1f and green right of it; "
+          "not red at %s, not green at %s (e.g. %s)" % (
+              power, split, bad_red[:5], bad_green[:5],
+              [pic.at(x, BAR_ROW) for x in (bad_red + bad_green)[:3]]))
+    for x in (BAR_LEFT - 4, BAR_RIGHT + 3):
+        check(not reddish(pic.at(x, BAR_ROW)) and not greenish(pic.at(x, BAR_ROW)),
+              "the bar reaches past its end at column %d" % x)
+    for y in (BAR_ROW - 12, BAR_ROW + 12):
+        check(not reddish(pic.at(150, y)) and not greenish(pic.at(400, y)),
+              "the bar is taller than it should be (row %d)" % y)
+
+
+def bar_shown(pic):
+    return reddish(pic.at(BAR_LEFT + 3, BAR_ROW)) and greenish(pic.at(BAR_RIGHT - 3, BAR_ROW))
+
+
+def bar_gone(pic):
+    return not any(reddish(pic.at(x, BAR_ROW)) or greenish(pic.at(x, BAR_ROW))
+                   for x in range(BAR_LEFT + 2, BAR_RIGHT - 2, 10))
+
+
+def arrow_at(pic, ball, angle=0.0):
+    """Whether the aim arrow shows along its shaft from `ball`: the shaft is a
+    lit white line, clearly brighter than what lies around it."""
+    hits = 0
+    a = math.radians(angle)
+    for t in (0.4, 0.8, 1.2):
+        x, y = project((ball[0] + t * math.cos(a), ball[1], ball[2] - t * math.sin(a)))
+        xi, yi = int(x), int(y)
+        window = [sum(pic.at(xi + dx, yi + dy)) for dx in range(-2, 3) for dy in range(-2, 3)]
+        if max(window) - sorted(window)[len(window) // 2] > 90:
+            hits += 1
+    return hits == 3
+
+
+def text_pixels(pic, band):
+    return [(x, y) for y in range(*band) for x in range(TEXT_LEFT, TEXT_RIGHT)
+            if cyanish(pic.at(x, y))]
+
+
+def score_shown(pic):
+    return all(len(text_pixels(pic, band)) > 40 for band in TEXT_BANDS)
+
+
+def make_wav(path, seconds=0.4, rate=22050):
+    """A short sine tone, 16-bit mono: the device format differs, so it is converted."""
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        frames = bytearray()
+        for i in range(int(seconds * rate)):
+            v = int(12000 * math.sin(2 * math.pi * 440 * i / rate))
+            frames += v.to_bytes(2, "little", signed=True)
+        w.writeframes(bytes(frames))
+
+
+# ----------------------------------------------------------------- scenarios
+
+
+def scenario_console(s):
+    """The introduction, the loading line and the camera's position, exactly."""
+    s.start_game()
+    s.key("z")
+    s.wait_for_stdout(" at ")
+    # Lower-case r and upper-case Z mean nothing to the game.
+    s.key("r", "Z")
+    time.sleep(0.5)
+    expected = INTRODUCTION + LOADING + " at -1, 10, 0\n"
+    check(s.read_stdout() == expected,
+          "standard output differs:\n%r\nexpected:\n%r" % (s.read_stdout(), expected))
+
+
+def scenario_power_bar(s):
+    """The bar splits where the power says, and the power stays in 0.5 .. 40."""
+    s.start_game()
+    check_power_bar(s.capture(), 15)
+    s.key(*["Up"] * 10)
+    check_power_bar(s.wait_for(lambda p: reddish(p.at(295, BAR_ROW)), "power did not rise"), 20)
+    s.key(*["Down"] * 45, delay_ms=25)
+    check_power_bar(s.wait_for(lambda p: greenish(p.at(70, BAR_ROW)), "power did not fall"), 0.5)
+    s.key(*["Up"] * 85, delay_ms=25)
+    check_power_bar(s.wait_for(lambda p: reddish(p.at(535, BAR_ROW)), "power did not rise"), 40)
+
+
+def scenario_rolling(s):
+    """Arrow and bar while aiming, none while the ball rolls, back at rest."""
+    s.start_game()
+    pic = s.capture()
+    check(bar_shown(pic), "no power bar while aiming")
+    check(arrow_at(pic, BOUNCE_START), "no aim arrow at the ball's start")
+    s.key(*["Down"] * 29, delay_ms=25)
+    s.wait_for(lambda p: greenish(p.at(70, BAR_ROW)), "power did not fall to 0.5")
+    s.key("space")
+    pic = s.wait_for(bar_gone, "the power bar stayed while the ball rolls", timeout=10)
+    check(not arrow_at(pic, BOUNCE_START), "the aim arrow stayed while the ball rolls")
+    # Keys do nothing while the ball rolls.
+    s.key("z", "R")
+    pic = s.wait_for(bar_shown, "the power bar never came back", timeout=90)
+    check_power_bar(pic, 0.5)
+    check(arrow_at(pic, BOUNCE_REST), "no aim arrow at the ball where it came to rest")
+    check(" at " not in s.read_stdout(), "z printed the position while the ball rolled")
+
+
+def scenario_holed(s):
+    """The score text after a holing shot; R starts again; two strokes read "strokes"."""
+    s.start_game()
+    check(not text_pixels(s.capture(), TEXT_BANDS[1]), "score text while aiming")
+    s.key(*["Down"] * 29, delay_ms=25)
+    s.wait_for(lambda p: greenish(p.at(70, BAR_ROW)), "power did not fall to 0.5")
+    s.key("space")
+    one = s.wait_for(score_shown, "no score text after the ball was holed")
+    check(bar_gone(one), "the power bar shows beside the score text")
+    # Space does nothing once holed; R starts the hole again.
+    s.key("space")
+    time.sleep(0.3)
+    s.key("R")
+    pic = s.wait_for(bar_shown, "R did not bring the aiming display back")
+    check(not text_pixels(pic, TEXT_BANDS[0]), "the score text stayed after R")
+    check_power_bar(pic, 0.5)
+    s.key("space")
+    again = s.wait_for(score_shown, "no score text after holing it again")
+    check(again.crop(TEXT_LEFT, 200, 300, 120).mean_difference(
+        one.crop(TEXT_LEFT, 200, 300, 120)) < 1.0,
+        "the score text after R and one stroke differs from the first one")
+    # A miss along -z falls out of bounds and comes back; the next shot holes it.
+    s.key("R")
+    s.wait_for(bar_shown, "R did not bring the aiming display back")
+    s.key(*["Left"] * 30, delay_ms=25)
+    s.key("space")
+    s.wait_for(bar_gone, "the miss did not roll")
+    s.wait_for(bar_shown, "the missed ball never came back", timeout=90)
+    s.key(*["Right"] * 30, delay_ms=25)
+    s.key("space")
+    two = s.wait_for(score_shown, "no score text after two strokes")
+    first_lines = (max(x for x, _ in text_pixels(one, TEXT_BANDS[1])),
+                   max(x for x, _ in text_pixels(two, TEXT_BANDS[1])))
+    check(first_lines[1] > first_lines[0] + 5,
+          "\"in 2 strokes!\" should reach further right than \"in 1 stroke!\" (%d, %d)"
+          % first_lines)
+    check(len(text_pixels(two, TEXT_BANDS[0])) == len(text_pixels(one, TEXT_BANDS[0])),
+          "the first line of the score text changed")
+
+
+def horizontal_shift(a, b, rows, max_shift=80):
+    """The shift dx that best maps picture a onto b (b[x + dx] ~ a[x])."""
+    def grey(pic, y):
+        return [sum(pic.at(x, y)) for x in range(pic.width)]
+
+    ga = [grey(a, y) for y in rows]
+    gb = [grey(b, y) for y in rows]
+    best = None
+    for dx in range(-max_shift, max_shift + 1):
+        total = 0
+        n = 0
+        for ra, rb in zip(ga, gb):
+            for x in range(max_shift, a.width - max_shift, 2):
+                total += abs(ra[x] - rb[x + dx])
+                n += 1
+        score = total / n
+        if best is None or score < best[1]:
+            best = (dx, score)
+    return best
+
+
+def scenario_mouse_look(s):
+    """Mouse look turns the view and holds the cursor at the window's (300, 300)."""
+    s.origin = (150, 100)
+    s.start_game()
+    before = s.capture()
+    s.click(300, 300)  # mouse look on
+    time.sleep(0.3)
+    s.xdotool("mousemove", "--window", s.window, "340", "300")
+    time.sleep(0.8)
+    wx, wy = s.window_geometry()[:2]
+    check(s.pointer() == (wx + 300, wy + 300),
+          "the cursor was not put back at the window's (300, 300) = screen (%d, %d): at %s"
+          % (wx + 300, wy + 300, s.pointer()))
+    turned = s.capture()
+    dx, score = horizontal_shift(before, turned, range(150, 500, 6))
+    # 40 pixels right turn the view right by 0.04 radian: the scene moves left
+    # by about 0.04 x 724 pixels (the focal length of a 45 degree view).
+    check(-40 <= dx <= -18, "the view should have turned right by about 29 columns; "
+          "best match at a shift of %d" % dx)
+    check(bar_shown(turned), "the overlay moved with the view")
+    # The camera's keys act while mouse look is on: R raises the eye.
+    s.xdotool("keydown", "r")
+    time.sleep(0.3)
+    s.xdotool("keyup", "r")
+    s.click(300, 300)  # off again: the held cursor still lies over the game
+    time.sleep(0.3)
+    still = s.capture()
+    s.xdotool("mousemove", "--window", s.window, "100", "120")
+    time.sleep(0.6)
+    check(s.pointer() == (wx + 100, wy + 120), "the cursor was moved with mouse look off")
+    check(s.capture().mean_difference(still) < 0.5, "the view changed with mouse look off")
+    s.key("z")
+    s.wait_for_stdout(" at ")
+    line = s.read_stdout()[len(INTRODUCTION + LOADING):]
+    m = re.fullmatch(r" at -1, ([0-9.]+), 0\n", line)
+    check(m and float(m.group(1)) > 10.5,
+          "holding R with mouse look on should raise only the eye; z printed %r" % line)
+
+
+def scenario_resize(s):
+    """A wide or tall window keeps a square 600 x 600 picture at its lower left."""
+    s.start_game()
+    square = s.capture()
+    s.xdotool("windowsize", "--sync", s.window, "800", "600")
+    wide = s.wait_for(lambda p: p.width == 800, "the window did not widen")
+    time.sleep(0.5)
+    wide = s.capture()
+    strip = wide.count(lambda p: p != (51, 51, 51), 600, 0, 200, 600)
+    check(strip == 0, "%d pixels of the strip beside the picture are not the clear colour" % strip)
+    diff = wide.crop(0, 0, 600, 600).mean_difference(square)
+    check(diff < 1.0, "the 600 x 600 picture changed in the wider window (%.2f)" % diff)
+    s.xdotool("windowsize", "--sync", s.window, "600", "800")
+    tall = s.wait_for(lambda p: p.height == 800, "the window did not grow taller")
+    time.sleep(0.5)
+    tall = s.capture()
+    strip = tall.count(lambda p: p != (51, 51, 51), 0, 0, 600, 200)
+    check(strip == 0, "%d pixels above the picture are not the clear colour" % strip)
+    diff = tall.crop(0, 200, 600, 600).mean_difference(square)
+    check(diff < 1.0, "the picture is not at the tall window's lower left (%.2f)" % diff)
+
+
+def scenario_sound(s):
+    """The shot's sound reaches the audio output; missing sounds are told once."""
+    make_wav(os.path.join(s.scratch, "whip.wav"))
+    audio = os.path.join(s.scratch, "audio.raw")
+    s.env_extra.update({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio})
+    s.start_game()
+    s.key(*["Down"] * 29, delay_ms=25)
+    s.wait_for(lambda p: greenish(p.at(70, BAR_ROW)), "power did not fall to 0.5")
+    s.key("space")
+    deadline = time.time() + 10
+    while True:
+        data = open(audio, "rb").read() if os.path.exists(audio) else b""
+        loud = sum(1 for i in range(0, len(data) - 1, 2)
+                   if abs(int.from_bytes(data[i:i + 2], "little", signed=True)) > 2000)
+        if loud > 1000:
+            break
+        check(time.time() < deadline, "the shot's sound did not reach the audio output "
+              "(%d bytes written, %d loud samples)" % (len(data), loud))
+        time.sleep(0.2)
+    s.wait_for(bar_shown, "the ball never came to rest", timeout=90)
+    s.key("space")
+    s.wait_for(bar_gone, "the second shot did not roll")
+    s.wait_for(bar_shown, "the ball never came to rest again", timeout=90)
+    err = s.read_stderr()
+    for name in ("quack.wav", "ooh.wav"):
+        check(err.count(name + ":") == 1,
+              "the missing %s should be told once on standard error:\n%s" % (name, err))
+    check("whip.wav" not in err and "sound:" not in err, "a complaint about working sound:\n" + err)
+
+
+def scenario_no_audio_device(s):
+    """Without an audio device the game plays on silently and says so once."""
+    make_wav(os.path.join(s.scratch, "whip.wav"))
+    s.env_extra.update({"SDL_AUDIODRIVER": "no-such-driver"})
+    s.start_game()
+    for _ in range(2):
+        s.key("space")
+        s.wait_for(bar_gone, "the shot did not roll")
+        s.wait_for(bar_shown, "the ball never came to rest", timeout=90)
+    err = s.read_stderr()
+    check(err.count("sound:") == 1, "no audio device should be told once:\n" + err)
+
+
+def scenario_with_assets(s, assets, screenshot):
+    """The real course and the generated assets: the start view, and no complaints."""
+    s.start_game()
+    pic = s.capture()
+    check(bar_shown(pic), "no power bar in the start view")
+    check(s.read_stdout() == INTRODUCTION + LOADING,
+          "standard output differs:\n%r" % s.read_stdout())
+    err = s.read_stderr()
+    check("cannot" not in err and "not a" not in err,
+          "the generated assets were not all taken:\n" + err)
+    if screenshot:
+        pic.save_png(screenshot)
+
+
+SCENARIOS = {
+    "console": ("bounce_course.txt", scenario_console),
+    "power_bar": ("bounce_course.txt", scenario_power_bar),
+    "rolling": ("bounce_course.txt", scenario_rolling),
+    "holed": ("hole_course.txt", scenario_holed),
+    "mouse_look": ("bounce_course.txt", scenario_mouse_look),
+    "resize": ("bounce_course.txt", scenario_resize),
+    "sound": ("bounce_course.txt", scenario_sound),
+    "no_audio_device": ("bounce_course.txt", scenario_no_audio_device),
+}
+
+ASSET_FILES = ("texture1.bmp", "sky.bmp", "brick.bmp", "rock.bmp", "groundtile.bmp",
+               "skulltest.ms3d", "goblin.ms3d", "stones.ms3d", "paddle.ms3d", "ghostbig.ms3d",
+               "whip.wav", "quack.wav", "ooh.wav")
+
+
+def check_fixtures(sim, fixtures):
+    """The courses do what the scenarios count on, by the game's own physics."""
+    import json
+    import subprocess
+
+    def play(course, *shots):
+        args = [sim, "--course", os.path.join(fixtures, course)]
+        for shot in shots:
+            args += ["--shot", shot]
+        r = subprocess.run(args, capture_output=True, text=True, timeout=90)
+        check(r.returncode == 0, "wraithputt-sim failed: " + r.stderr)
+        return [json.loads(line) for line in r.stdout.splitlines()]
+
+    rest = play("bounce_course.txt", "0,0.5")[0]
+    check(rest["outcome"] == "rest" and rest["steps"] > 200,
+          "the bounce course's shot should bounce a while and rest: %s" % rest)
+    check(all(abs(a - b) < 1e-5 for a, b in zip(rest["position"], BOUNCE_REST)),
+          "the bounce course's ball rests at %s, not %s" % (rest["position"], BOUNCE_REST))
+    holed = play("hole_course.txt", "0,0.5")[0]
+    check(holed["outcome"] == "holed", "the hole course's first shot should hole it: %s" % holed)
+    miss, hit = play("hole_course.txt", "90,0.5", "0,0.5")
+    check(miss["outcome"] == "out" and hit["outcome"] == "holed" and hit["strokes"] == 2,
+          "a miss along -z, then the holing shot: %s, %s" % (miss, hit))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--game", required=True)
+    ap.add_argument("--fixtures", required=True)
+    ap.add_argument("--scenario", required=True,
+                    choices=sorted(SCENARIOS) + ["fixtures", "with_assets"])
+    ap.add_argument("--sim")
+    ap.add_argument("--assets", help="the folder the generated assets are built in")
+    ap.add_argument("--course", help="the real course file, for with_assets")
+    ap.add_argument("--screenshot", help="with_assets: save the start view here (PNG)")
+    args = ap.parse_args()
+
+    if args.scenario == "fixtures":
+        check_fixtures(args.sim, args.fixtures)
+        print("fixtures: passed")
+        return 0
+
+    for tool in ("Xvfb", "xdotool", "xwd"):
+        check(shutil.which(tool), "%s is not installed (Debian: xvfb, xdotool, x11-apps)" % tool)
+
+    scratch = make_scratch("wraithputt-e2e-")
+    try:
+        if args.scenario == "with_assets":
+            course = args.course
+            missing = [f for f in ASSET_FILES
+                       if not args.assets or not os.path.exists(os.path.join(args.assets, f))]
+            if missing or not course or not os.path.exists(course):
+                print("with_assets: skipped, not built: %s" % (missing or [course]))
+                return SKIP
+            for f in ASSET_FILES:
+                shutil.copy(os.path.join(args.assets, f), scratch)
+            shutil.copy(course, os.path.join(scratch, "config.txt"))
+            with GameSession(os.path.abspath(args.game), scratch) as s:
+                scenario_with_assets(s, args.assets, args.screenshot)
+        else:
+            course, run = SCENARIOS[args.scenario]
+            shutil.copy(os.path.join(args.fixtures, course), os.path.join(scratch, "config.txt"))
+            with GameSession(os.path.abspath(args.game), scratch) as s:
+                try:
+                    run(s)
+                except Failure:
+                    try:
+                        s.capture().save_png(os.path.join(scratch, "failed.png"))
+                    except Exception:  # the game may be gone; the failure says more
+                        pass
+                    raise
+    except Failure as e:
+        print("%s: FAILED: %s" % (args.scenario, e))
+        print("(scratch directory kept: %s)" % scratch)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        print("(scratch directory kept: %s)" % scratch)
+        return 1
+    remove_scratch(scratch)
+    print("%s: passed" % args.scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,49 @@
+# The game's own logic that needs no display: the aiming display's arithmetic
+# and text, the courtyard tables and the WAV decoder behind the sound.
+wp_unit_test(test_game_frame game_frame_test.cpp)
+wp_unit_test(test_game_room game_room_test.cpp)
+wp_unit_test(test_game_wav game_wav_test.cpp ${PROJECT_SOURCE_DIR}/platform/wav_decode.cpp)
+
+# End-to-end: the built game under a private Xvfb server, driven with xdotool
+# and watched with xwd (Debian: xvfb, xdotool, x11-apps, python3). Each
+# scenario starts its own server on a free display, so they run in parallel.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  set(wp_e2e_script ${CMAKE_CURRENT_SOURCE_DIR}/e2e/game_e2e.py)
+  set(wp_e2e_fixtures ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fixtures)
+
+  # The fixture courses do what the scenarios count on (no display needed).
+  add_test(NAME e2e_fixtures
+    COMMAND Python3::Interpreter ${wp_e2e_script} --scenario fixtures
+            --game none --fixtures ${wp_e2e_fixtures} --sim $<TARGET_FILE:wraithputt-sim>)
+  set_tests_properties(e2e_fixtures PROPERTIES LABELS e2e TIMEOUT 120)
+
+  if(WRAITHPUTT_GAME)
+    set(wp_e2e_scenarios
+      console power_bar rolling holed mouse_look resize sound no_audio_device with_assets)
+    foreach(scenario ${wp_e2e_scenarios})
+      add_test(NAME e2e_${scenario}
+        COMMAND Python3::Interpreter ${wp_e2e_script} --scenario ${scenario}
+                --game $<TARGET_FILE:wraithputt> --fixtures ${wp_e2e_fixtures}
+                --assets ${WP_GAME_DIR} --course ${PROJECT_SOURCE_DIR}/data/config.txt)
+      # Mesa, GLUT and SDL keep allocations to the end; leaks there are not ours.
+      set_tests_properties(e2e_${scenario} PROPERTIES
+        LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77
+        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    endforeach()
+
+    # The start view for the README, from the real course and the generated
+    # assets: cmake --build . --target wraithputt_screenshot
+    add_custom_target(wraithputt_screenshot
+      COMMAND Python3::Interpreter ${wp_e2e_script} --scenario with_assets
+              --game $<TARGET_FILE:wraithputt> --fixtures ${wp_e2e_fixtures}
+              --assets ${WP_GAME_DIR} --course ${PROJECT_SOURCE_DIR}/data/config.txt
+              --screenshot ${PROJECT_SOURCE_DIR}/docs/start-view.png
+      COMMENT "Capturing the start view into docs/start-view.png"
+      VERBATIM)
+    add_dependencies(wraithputt_screenshot wraithputt)
+    if(TARGET wraithputt_assets)
+      add_dependencies(wraithputt_screenshot wraithputt_assets)
+    endif()
+  endif()
+endif()
