@@ -48,7 +48,7 @@ double skull(V3 p) {
   return d + 0.003 * fbm3(p * 40.0, 2, 61);
 }
 
-const V3 kGoblinEye{0.17, 3.0, 0.47};
+const V3 kGoblinEye{0.18, 3.0, 0.47};
 
 // Goblin, written in its own frame: x to its side, y up, z the way it faces.
 double goblinLocal(V3 q) {
@@ -78,8 +78,8 @@ double goblinLocal(V3 q) {
   // Ears: long flat cones out to the sides, thinner front to back.
   V3 e{m.x, m.y, m.z * 1.5};
   head = smin(head, sdTaper(e, {0.42, 3.0, 0.12}, {1.3, 3.34, -0.3}, 0.17, 0.05) / 1.25, 0.08);
-  head = ssub(head, sdSphere(m, kGoblinEye + V3{0, 0.01, 0.04}, 0.115), 0.04);  // eye sockets
-  head = std::min(head, sdSphere(m, kGoblinEye, 0.1));                          // eyeballs
+  head = ssub(head, sdSphere(m, kGoblinEye + V3{0, 0.01, 0.04}, 0.135), 0.04);  // eye sockets
+  head = std::min(head, sdSphere(m, kGoblinEye, 0.12));                         // eyeballs
   head = ssub(head, sdEllipsoid(q, {0, 2.62, 0.6}, {0.27, 0.04, 0.14}), 0.02);   // mouth
   head = smin(head, sdTaper(m, {0.13, 2.58, 0.56}, {0.135, 2.7, 0.57}, 0.045, 0.03), 0.01);
   d = smin(d, head, 0.05);
@@ -104,10 +104,10 @@ double ghost(V3 p) {
   double d = smin(sdSphere(q, {0, 1.86, 0}, 0.62), sdTaper(q, {0, 1.86, 0}, {0, 0.1, 0}, 0.62, 0.9), 0.3);
   d += 0.045 * std::sin(7 * angle) * smoothstep(1.5, 0.2, p.y);  // folds
   d = smin(d, sdTaper(m, {0.42, 1.48, 0.08}, {0.98, 1.22, 0.55}, 0.21, 0.1), 0.25);  // arms
-  // Hem: the folds hang lowest where they bulge; underneath the sheet is hollow.
+  // Hem: the folds hang lowest where they bulge. The sheet is solid: drawn
+  // additively, a hollow inside would glow twice as bright as the rest.
   double hem = 0.15 - 0.12 * std::sin(7 * angle);
   d = std::max(d, hem - p.y);
-  d = ssub(d, sdEllipsoid(q, {0, -0.05, 0}, {0.68, 0.95, 0.68}), 0.08);
   // Hollow eyes, right through the head, so nothing glows where they are.
   double eye = std::sqrt(std::pow((m.x - 0.21) / 0.12, 2) + std::pow((q.y - 1.95) / 0.17, 2)) - 1.0;
   d = ssub(d, eye * 0.12, 0.04);
@@ -139,14 +139,14 @@ Ms3dBuilder makeGoblin() {
   Sdf f = [](V3 p) { return goblinLocal(goblinFrame(p)); };
   Mesh mesh = surfaceNets(f, {-1.2, -0.08, -1.45}, {0.7, 3.55, 1.45}, 0.07);
   auto isEye = [](V3 c) {
-    return length(mirrorX(goblinFrame(c * (1.0 / kGoblinScale))) - kGoblinEye) < 0.104;
+    return length(mirrorX(goblinFrame(c * (1.0 / kGoblinScale))) - kGoblinEye) < 0.125;
   };
   mesh.transform([](V3 p) { return p * kGoblinScale; });
   Ms3dBuilder b;
   int skin = b.addMaterial(plainMaterial("skin", 0.45f, 0.6f, 0.25f));
   Ms3dMaterial eyes = plainMaterial("eyes", 1.0f, 0.3f, 0.05f);
   // The only emission among the models: the eyes glow red-orange in the dark.
-  eyes.emissive[0] = 0.9f, eyes.emissive[1] = 0.25f, eyes.emissive[2] = 0.02f;
+  eyes.emissive[0] = 1.0f, eyes.emissive[1] = 0.3f, eyes.emissive[2] = 0.02f;
   int eyeMat = b.addMaterial(eyes);
   b.addPart("body", subsetByCentroid(mesh, [&](V3 c) { return !isEye(c); }), skin);
   b.addPart("eyes", subsetByCentroid(mesh, isEye), eyeMat);
