@@ -295,6 +295,16 @@ def scenario_resize(s):
     check(diff < 1.0, "the picture is not at the tall window's lower left (%.2f)" % diff)
 
 
+def second_shot(s):
+    """From where the dropped ball rests, power 15 along +x: it rolls a few
+    seconds across the floor and rests again."""
+    s.key(*["Up"] * 29, delay_ms=25)
+    s.wait_for(lambda p: reddish(p.at(235, BAR_ROW)), "power did not rise to 15")
+    s.key("space")
+    s.wait_for(bar_gone, "the second shot did not roll")
+    s.wait_for(bar_shown, "the ball never came to rest again", timeout=90)
+
+
 def scenario_sound(s):
     """The shot's sound reaches the audio output; missing sounds are told once."""
     make_wav(os.path.join(s.scratch, "whip.wav"))
@@ -315,9 +325,7 @@ def scenario_sound(s):
               "(%d bytes written, %d loud samples)" % (len(data), loud))
         time.sleep(0.2)
     s.wait_for(bar_shown, "the ball never came to rest", timeout=90)
-    s.key("space")
-    s.wait_for(bar_gone, "the second shot did not roll")
-    s.wait_for(bar_shown, "the ball never came to rest again", timeout=90)
+    second_shot(s)
     err = s.read_stderr()
     for name in ("quack.wav", "ooh.wav"):
         check(err.count(name + ":") == 1,
@@ -330,10 +338,12 @@ def scenario_no_audio_device(s):
     make_wav(os.path.join(s.scratch, "whip.wav"))
     s.env_extra.update({"SDL_AUDIODRIVER": "no-such-driver"})
     s.start_game()
-    for _ in range(2):
-        s.key("space")
-        s.wait_for(bar_gone, "the shot did not roll")
-        s.wait_for(bar_shown, "the ball never came to rest", timeout=90)
+    s.key(*["Down"] * 29, delay_ms=25)
+    s.wait_for(lambda p: greenish(p.at(70, BAR_ROW)), "power did not fall to 0.5")
+    s.key("space")
+    s.wait_for(bar_gone, "the shot did not roll")
+    s.wait_for(bar_shown, "the ball never came to rest", timeout=90)
+    second_shot(s)
     err = s.read_stderr()
     check(err.count("sound:") == 1, "no audio device should be told once:\n" + err)
 
@@ -381,7 +391,9 @@ def check_fixtures(sim, fixtures):
         check(r.returncode == 0, "wraithputt-sim failed: " + r.stderr)
         return [json.loads(line) for line in r.stdout.splitlines()]
 
-    rest = play("bounce_course.txt", "0,0.5")[0]
+    rest, again = play("bounce_course.txt", "0,0.5", "0,15")
+    check(again["outcome"] == "rest" and again["steps"] > 200,
+          "the bounce course's second shot should roll a while and rest: %s" % again)
     check(rest["outcome"] == "rest" and rest["steps"] > 200,
           "the bounce course's shot should bounce a while and rest: %s" % rest)
     check(all(abs(a - b) < 1e-5 for a, b in zip(rest["position"], BOUNCE_REST)),
@@ -433,6 +445,9 @@ def main():
             with GameSession(os.path.abspath(args.game), scratch) as s:
                 try:
                     run(s)
+                    err = s.read_stderr()
+                    check("Sanitizer" not in err and "runtime error" not in err,
+                          "the sanitizers found a fault:\n" + err)
                 except Failure:
                     try:
                         s.capture().save_png(os.path.join(scratch, "failed.png"))

@@ -238,15 +238,24 @@ class GameSession:
             check(self.proc.poll() is None,
                   "the game exited with status %s; stderr:\n%s" % (self.proc.returncode,
                                                                   self.read_stderr()))
-            out = self.xdotool("search", "--name", "^Wraithputt$", check_status=False)
+            out = self.xdotool("search", "--onlyvisible", "--name", "^Wraithputt$",
+                               check_status=False)
             if out.strip():
                 self.window = out.split()[0]
                 break
             check(time.time() < deadline, "the game's window did not appear")
             time.sleep(0.1)
-        # The first frames: wait until the window shows a picture.
-        self.wait_for(lambda pic: pic.count(lambda p: p != (0, 0, 0), 0, 0, 60, 60) > 0,
-                      "the window never showed a picture")
+        # The first frames: wait until the window can be captured and shows a
+        # picture (a capture made while it is being mapped fails).
+        while True:
+            try:
+                pic = self.capture()
+                if pic.count(lambda p: p != (0, 0, 0), 0, 0, 60, 60) > 0:
+                    break
+            except Failure:
+                pass
+            check(time.time() < deadline, "the window never showed a picture")
+            time.sleep(0.1)
         # Without a window manager GLUT's window opens at (-1, -1), partly off
         # the screen, where a capture would lose its first row and column.
         self.move_window(*self.origin)
