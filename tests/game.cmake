@@ -32,6 +32,15 @@ if(Python3_FOUND)
         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endforeach()
 
+    # The Xlib message box, through a probe that shows one box.
+    add_executable(wp-message-box-probe e2e/message_box_probe.cpp)
+    target_link_libraries(wp-message-box-probe PRIVATE wp_message_box_x11)
+    add_test(NAME e2e_message_box
+      COMMAND Python3::Interpreter ${wp_e2e_script} --scenario message_box
+              --game none --fixtures ${wp_e2e_fixtures} --probe $<TARGET_FILE:wp-message-box-probe>)
+    set_tests_properties(e2e_message_box PROPERTIES
+      LABELS e2e TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
     # The start view for the README, from the real course and the generated
     # assets: cmake --build . --target wraithputt_screenshot
     add_custom_target(wraithputt_screenshot

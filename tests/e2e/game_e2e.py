@@ -362,6 +362,61 @@ def scenario_with_assets(s, assets, screenshot):
         pic.save_png(screenshot)
 
 
+def scenario_message_box(s, probe):
+    """The message box shows caption and text, and closes on OK, Return or Escape."""
+    import subprocess
+    text = "First line of the message\nand a second, longer line of the message"
+    caption = "Probe caption"
+    for close in ("Return", "Escape", "click", "KP_Enter"):
+        p = subprocess.Popen([probe, text, caption], env=s.env(), stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, start_new_session=True)
+        try:
+            deadline = time.time() + 15
+            while True:
+                out = s.xdotool("search", "--onlyvisible", "--name", "^Probe caption$",
+                                check_status=False).split()
+                if out:
+                    break
+                check(p.poll() is None, "the probe ended before its box showed")
+                check(time.time() < deadline, "no message box with the caption appeared")
+                time.sleep(0.1)
+            s.window = out[0]
+            time.sleep(0.3)
+            pic = s.capture()
+            if close == "Return":
+                pic.save_png(os.path.join(s.scratch, "message_box.png"))
+            dark = pic.count(lambda q: sum(q) < 200)
+            check(pic.width > 250 and dark > 200,
+                  "the box should be wide enough for its text and show it (%dx%d, %d dark pixels)"
+                  % (pic.width, pic.height, dark))
+            # A click beside the button, or another key, leaves the box open.
+            s.click(10, 10)
+            s.key("a")
+            time.sleep(0.3)
+            check(p.poll() is None, "the box closed on a click beside its button")
+            if close == "click":
+                # The OK button sits at the bottom, in the middle, 16 pixels up.
+                s.click(pic.width // 2, pic.height - 16 - 14)
+            else:
+                s.xdotool("windowfocus", "--sync", s.window)
+                s.key(close)
+            out, err = p.communicate(timeout=10)
+            check(p.returncode == 0 and out == b"closed\n",
+                  "the box did not close with %s: %r %r" % (close, out, err))
+        finally:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+    # Without a display the message goes to standard error.
+    env = dict(s.env())
+    env.pop("DISPLAY")
+    r = subprocess.run([probe, "Nothing to show it on", "No display"], env=env,
+                       capture_output=True, timeout=10)
+    check(r.returncode == 0 and r.stdout == b"closed\n"
+          and r.stderr == b"No display: Nothing to show it on\n",
+          "without a display: %r %r" % (r.stdout, r.stderr))
+
+
 SCENARIOS = {
     "console": ("bounce_course.txt", scenario_console),
     "power_bar": ("bounce_course.txt", scenario_power_bar),
@@ -410,7 +465,8 @@ def main():
     ap.add_argument("--game", required=True)
     ap.add_argument("--fixtures", required=True)
     ap.add_argument("--scenario", required=True,
-                    choices=sorted(SCENARIOS) + ["fixtures", "with_assets"])
+                    choices=sorted(SCENARIOS) + ["fixtures", "with_assets", "message_box"])
+    ap.add_argument("--probe", help="message_box: the message box probe program")
     ap.add_argument("--sim")
     ap.add_argument("--assets", help="the folder the generated assets are built in")
     ap.add_argument("--course", help="the real course file, for with_assets")
@@ -427,7 +483,10 @@ def main():
 
     scratch = make_scratch("wraithputt-e2e-")
     try:
-        if args.scenario == "with_assets":
+        if args.scenario == "message_box":
+            with GameSession(None, scratch) as s:
+                scenario_message_box(s, os.path.abspath(args.probe))
+        elif args.scenario == "with_assets":
             course = args.course
             missing = [f for f in ASSET_FILES
                        if not args.assets or not os.path.exists(os.path.join(args.assets, f))]
