@@ -333,6 +333,53 @@ def scenario_sound(s):
     check("whip.wav" not in err and "sound:" not in err, "a complaint about working sound:\n" + err)
 
 
+def make_square_wav(path, seconds, amplitude, sample_width, rate=22050, hertz=100):
+    """A square tone of one loudness, so the output shows which sound it is."""
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(sample_width)
+        w.setframerate(rate)
+        frames = bytearray()
+        for i in range(int(seconds * rate)):
+            high = (i * hertz * 2 // rate) % 2 == 0
+            if sample_width == 1:
+                frames.append(128 + (amplitude if high else -amplitude))
+            else:
+                frames += (amplitude if high else -amplitude).to_bytes(2, "little", signed=True)
+        w.writeframes(bytes(frames))
+
+
+def scenario_sound_replaced(s):
+    """A new sound cuts off the one still playing: the ball's first hard bounce,
+    about 0.6 s after the shot, cuts the three-second shot sound short."""
+    import array
+    make_square_wav(os.path.join(s.scratch, "whip.wav"), 3.0, 12000, 2)
+    make_square_wav(os.path.join(s.scratch, "quack.wav"), 0.15, 12, 1)  # 8-bit: 12 x 256 = 3072
+    make_square_wav(os.path.join(s.scratch, "ooh.wav"), 0.15, 12, 1)
+    audio = os.path.join(s.scratch, "audio.raw")
+    s.env_extra.update({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio})
+    s.start_game()
+    s.key(*["Down"] * 29, delay_ms=25)
+    s.wait_for(lambda p: greenish(p.at(70, BAR_ROW)), "power did not fall to 0.5")
+    s.key("space")
+    s.wait_for(bar_shown, "the ball never came to rest", timeout=90)
+    time.sleep(3.5)  # all that was queued has been written out
+    samples = array.array("h")
+    with open(audio, "rb") as f:
+        data = f.read()
+    samples.frombytes(data[:len(data) // 2 * 2])
+    whole_whip = 3.0 * 44100 * 2  # stereo samples at the device's rate
+    whip = sum(1 for v in samples if abs(v) >= 10000)
+    quack = sum(1 for v in samples if 2000 <= abs(v) <= 4500)
+    check(whip > 0.05 * whole_whip, "the shot's sound did not play (%d loud samples)" % whip)
+    check(whip < 0.8 * whole_whip,
+          "the bounce's sound did not cut the shot's short: %d of %d samples of the shot played"
+          % (whip, whole_whip))
+    check(quack > 0.1 * 44100 * 2, "the bounce's sound did not play (%d samples)" % quack)
+    check(not s.read_stderr().strip() or ".wav" not in s.read_stderr(),
+          "complaints about good sound files:\n" + s.read_stderr())
+
+
 def scenario_no_audio_device(s):
     """Without an audio device the game plays on silently and says so once."""
     make_wav(os.path.join(s.scratch, "whip.wav"))
@@ -425,6 +472,7 @@ SCENARIOS = {
     "mouse_look": ("bounce_course.txt", scenario_mouse_look),
     "resize": ("bounce_course.txt", scenario_resize),
     "sound": ("bounce_course.txt", scenario_sound),
+    "sound_replaced": ("bounce_course.txt", scenario_sound_replaced),
     "no_audio_device": ("bounce_course.txt", scenario_no_audio_device),
 }
 
