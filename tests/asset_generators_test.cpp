@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-const char* const kAllFiles[] = {"texture1.bmp",  "sky.bmp",        "brick.bmp",   "rock.bmp",
+const char* const kAllFiles[] = {"texture1.bmp",   "sky.bmp",        "brick.bmp",   "rock.bmp",
                                  "groundtile.bmp", "skulltest.ms3d", "goblin.ms3d", "stones.ms3d",
                                  "paddle.ms3d",    "ghostbig.ms3d",  "whip.wav",    "quack.wav",
                                  "ooh.wav"};
@@ -105,9 +105,10 @@ TEST_F(AssetGenerator, WritesEveryFileTheSameOnEveryRun) {
 
 TEST(AssetGeneratorFailure, NamesTheFileItCannotWrite) {
   const fs::path missing = fs::temp_directory_path() / "wp_assetgen_no_such_dir" / "deeper";
-  const fs::path err = fs::temp_directory_path() / ("wp_assetgen_err_" + std::to_string(::getpid()));
-  const std::string cmd = std::string("'") + WP_ASSETGEN + "' '" + missing.string() + "' 2>'" +
-                          err.string() + "'";
+  const fs::path err =
+      fs::temp_directory_path() / ("wp_assetgen_err_" + std::to_string(::getpid()));
+  const std::string cmd =
+      std::string("'") + WP_ASSETGEN + "' '" + missing.string() + "' 2>'" + err.string() + "'";
   EXPECT_NE(std::system(cmd.c_str()), 0);
   Bytes text = readAll(err);
   fs::remove(err);
@@ -129,7 +130,8 @@ double lineDifference(const Bitmap& bm, int a, int b, bool rows) {
   int n = rows ? bm.width : bm.height;
   for (int i = 0; i < n; ++i)
     for (int c = 0; c < 3; ++c)
-      sum += rows ? std::fabs(bm.at(i, a, c) - bm.at(i, b, c)) : std::fabs(bm.at(a, i, c) - bm.at(b, i, c));
+      sum += rows ? std::fabs(bm.at(i, a, c) - bm.at(i, b, c))
+                  : std::fabs(bm.at(a, i, c) - bm.at(b, i, c));
   return sum / (3.0 * n);
 }
 
@@ -207,7 +209,8 @@ TEST_F(AssetGenerator, TexturesAre24BitPowerOfTwoBitmapsThatTileAndAreNotFlat) {
     ASSERT_EQ(image.pixels.size(), rowBytes * h);
     for (int y : {0, h / 2, h - 1})
       for (int x : {0, w / 3, w - 1})
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(image.pixels[y * rowBytes + x * 3 + c], bm.at(x, y, c));
+        for (int c = 0; c < 3; ++c)
+          EXPECT_EQ(image.pixels[y * rowBytes + x * 3 + c], bm.at(x, y, c));
   }
 }
 
@@ -235,7 +238,8 @@ struct Model3 {
 // to the file exactly (the animation trailer included).
 bool parseMs3d(const Bytes& b, Model3& m, std::string& why) {
   Reader r{b};
-  if (b.size() < 14 || std::memcmp(b.data(), "MS3D000000", 10) != 0) return why = "identifier", false;
+  if (b.size() < 14 || std::memcmp(b.data(), "MS3D000000", 10) != 0)
+    return why = "identifier", false;
   r.at = 10;
   if (r.u(4) != 4) return why = "version", false;
   m.vertices.resize(r.u(2));
@@ -258,7 +262,9 @@ bool parseMs3d(const Bytes& b, Model3& m, std::string& why) {
   m.groups.resize(r.u(2));
   for (auto& g : m.groups) {
     r.skip(1);
-    if (r.has(32)) g.name.assign(reinterpret_cast<const char*>(&b[r.at]), strnlen(reinterpret_cast<const char*>(&b[r.at]), 32));
+    if (r.has(32))
+      g.name.assign(reinterpret_cast<const char*>(&b[r.at]),
+                    strnlen(reinterpret_cast<const char*>(&b[r.at]), 32));
     r.skip(32);
     g.tris.resize(r.u(2));
     for (auto& i : g.tris) i = uint16_t(r.u(2));
@@ -347,7 +353,8 @@ TEST_F(AssetGenerator, ModelsAreWellFormedClosedAndSizedForTheirPlaces) {
       const auto &p = m.vertices[t.v[0]], &q = m.vertices[t.v[1]], &s = m.vertices[t.v[2]];
       double u[3], w[3], fn[3];
       for (int i = 0; i < 3; ++i) u[i] = q[i] - p[i], w[i] = s[i] - p[i];
-      fn[0] = u[1] * w[2] - u[2] * w[1], fn[1] = u[2] * w[0] - u[0] * w[2], fn[2] = u[0] * w[1] - u[1] * w[0];
+      fn[0] = u[1] * w[2] - u[2] * w[1], fn[1] = u[2] * w[0] - u[0] * w[2],
+      fn[2] = u[0] * w[1] - u[1] * w[0];
       volume += (p[0] * fn[0] + p[1] * fn[1] + p[2] * fn[2]) / 6;
       for (int c = 0; c < 3; ++c) {
         const float* n = t.n[c];
@@ -361,7 +368,8 @@ TEST_F(AssetGenerator, ModelsAreWellFormedClosedAndSizedForTheirPlaces) {
     EXPECT_LT(disagree, m.tris.size() * 3 / 100) << "normals against the winding";
     size_t unpaired = 0;
     for (const auto& [e, n] : edges)
-      if (n != 1 || edges.count({e.second, e.first}) == 0 || edges.at({e.second, e.first}) != 1) ++unpaired;
+      if (n != 1 || edges.count({e.second, e.first}) == 0 || edges.at({e.second, e.first}) != 1)
+        ++unpaired;
     EXPECT_LT(unpaired, edges.size() / 100 + 1) << "holes or flipped faces";
 
     EXPECT_GE(box.size(1), mc.minHeight);
@@ -397,8 +405,10 @@ TEST_F(AssetGenerator, GoblinFacesModelMinusXWithGlowingEyes) {
   EXPECT_LT(std::fabs(eyes.lo[2] + eyes.hi[2]), 0.05) << "eyes not symmetric";
   for (const auto& g : m.groups) {
     const auto& e = m.emissive[g.material];
-    if (g.name == "eyes") EXPECT_GT(e[0], 0.5f);
-    else EXPECT_EQ(e[0] + e[1] + e[2], 0.0f) << "only the eyes glow";
+    if (g.name == "eyes")
+      EXPECT_GT(e[0], 0.5f);
+    else
+      EXPECT_EQ(e[0] + e[1] + e[2], 0.0f) << "only the eyes glow";
   }
 }
 
@@ -430,7 +440,8 @@ struct SoundCase {
 };
 
 TEST_F(AssetGenerator, SoundsAreShortMono16BitWavesWithoutClicks) {
-  const SoundCase cases[] = {{"whip.wav", 0.15, 0.35}, {"quack.wav", 0.1, 0.3}, {"ooh.wav", 0.5, 1.0}};
+  const SoundCase cases[] = {
+      {"whip.wav", 0.15, 0.35}, {"quack.wav", 0.1, 0.3}, {"ooh.wav", 0.5, 1.0}};
   for (const SoundCase& sc : cases) {
     SCOPED_TRACE(sc.name);
     Bytes b = file(sc.name);

@@ -29,7 +29,8 @@ class ByteWriter {
   }
   // A fixed-size field holding `s`, cut to size - 1 characters and NUL-padded.
   void fixedString(const std::string& s, size_t size) {
-    for (size_t i = 0; i < size; ++i) u8(i + 1 < size && i < s.size() ? static_cast<uint8_t>(s[i]) : 0);
+    for (size_t i = 0; i < size; ++i)
+      u8(i + 1 < size && i < s.size() ? static_cast<uint8_t>(s[i]) : 0);
   }
   size_t size() const { return bytes_.size(); }
   std::vector<uint8_t>& bytes() { return bytes_; }

@@ -12,7 +12,7 @@ namespace assetgen {
 
 struct Mesh {
   std::vector<V3> positions;
-  std::vector<std::array<double, 2>> uvs;  // (s, t), t = 0 at the bottom of the image
+  std::vector<std::array<double, 2>> uvs;     // (s, t), t = 0 at the bottom of the image
   std::vector<std::array<int, 3>> triangles;  // counter-clockwise seen from outside
   std::vector<V3> normals;                    // one per vertex, filled by computeNormals
 

@@ -10,7 +10,9 @@ namespace assetgen {
 
 namespace {
 
-V3 mirrorX(V3 p) { return {std::fabs(p.x), p.y, p.z}; }
+V3 mirrorX(V3 p) {
+  return {std::fabs(p.x), p.y, p.z};
+}
 
 Ms3dMaterial plainMaterial(const char* name, float r, float g, float b) {
   Ms3dMaterial m;
@@ -80,18 +82,19 @@ double goblinLocal(V3 q) {
   head = smin(head, sdTaper(e, {0.42, 3.0, 0.12}, {1.3, 3.34, -0.3}, 0.17, 0.05) / 1.25, 0.08);
   head = ssub(head, sdSphere(m, kGoblinEye + V3{0, 0.01, 0.04}, 0.135), 0.04);  // eye sockets
   head = std::min(head, sdSphere(m, kGoblinEye, 0.12));                         // eyeballs
-  head = ssub(head, sdEllipsoid(q, {0, 2.62, 0.6}, {0.27, 0.04, 0.14}), 0.02);   // mouth
+  head = ssub(head, sdEllipsoid(q, {0, 2.62, 0.6}, {0.27, 0.04, 0.14}), 0.02);  // mouth
   head = smin(head, sdTaper(m, {0.13, 2.58, 0.56}, {0.135, 2.7, 0.57}, 0.045, 0.03), 0.01);
   d = smin(d, head, 0.05);
   d += 0.012 * fbm3(q * 6.0, 3, 62);
   return std::max(d, -q.y);  // flat soles on the ground
 }
 
-
 // In model space the goblin faces -x: the game turns it by yaw -90 about +y,
 // which takes model -x to world -z, so the goblins beyond the terrace wall
 // look back across the terrace toward the player.
-V3 goblinFrame(V3 p) { return {p.z, p.y, -p.x}; }
+V3 goblinFrame(V3 p) {
+  return {p.z, p.y, -p.x};
+}
 constexpr double kGoblinScale = 1.06;  // authored 3.35 tall; stands about 3.55
 
 // Ghost in a sheet, face toward +z, hem at y 0, 2.5 tall.
@@ -101,8 +104,9 @@ double ghost(V3 p) {
   V3 q{p.x + 0.07 * std::sin(p.y * 2.7) * low, p.y, p.z + 0.28 * low * low};
   V3 m = mirrorX(q);
   double angle = std::atan2(q.x, q.z);
-  double d = smin(sdSphere(q, {0, 1.86, 0}, 0.62), sdTaper(q, {0, 1.86, 0}, {0, 0.1, 0}, 0.62, 0.9), 0.3);
-  d += 0.045 * std::sin(7 * angle) * smoothstep(1.5, 0.2, p.y);  // folds
+  double d =
+      smin(sdSphere(q, {0, 1.86, 0}, 0.62), sdTaper(q, {0, 1.86, 0}, {0, 0.1, 0}, 0.62, 0.9), 0.3);
+  d += 0.045 * std::sin(7 * angle) * smoothstep(1.5, 0.2, p.y);                      // folds
   d = smin(d, sdTaper(m, {0.42, 1.48, 0.08}, {0.98, 1.22, 0.55}, 0.21, 0.1), 0.25);  // arms
   // Hem: the folds hang lowest where they bulge. The sheet is solid: drawn
   // additively, a hollow inside would glow twice as bright as the rest.

@@ -51,9 +51,9 @@ Mesh stone(Rng& rng, int detail, V3 centre, V3 radii, double turn, uint32_t seed
 // `half` (a superellipsoid of exponent 6), so its normals stay smooth.
 Mesh roundedBlock(V3 centre, V3 half) {
   return sphereMapped(14, 28, [&](V3 d) {
-    double n = std::pow(std::pow(std::fabs(d.x), 6) + std::pow(std::fabs(d.y), 6) +
-                            std::pow(std::fabs(d.z), 6),
-                        1.0 / 6);
+    double n = std::pow(
+        std::pow(std::fabs(d.x), 6) + std::pow(std::fabs(d.y), 6) + std::pow(std::fabs(d.z), 6),
+        1.0 / 6);
     return centre + mul(d * (1.0 / n), half);
   });
 }
@@ -100,14 +100,27 @@ Ms3dBuilder makePaddle() {
   b.addPart("head", head, metal);
   // Hosel and shaft: one surface of revolution from inside the head to the grip.
   Mesh shaft = lathe({shaftFoot.x, 0, shaftFoot.z},
-                     {{0, -0.14}, {0.04, -0.13}, {0.042, -0.02}, {0.036, 0.06}, {0.032, 0.14},
-                      {0.03, 1.0}, {0.028, 2.0}, {0.027, 2.1}, {0, 2.12}},
+                     {{0, -0.14},
+                      {0.04, -0.13},
+                      {0.042, -0.02},
+                      {0.036, 0.06},
+                      {0.032, 0.14},
+                      {0.03, 1.0},
+                      {0.028, 2.0},
+                      {0.027, 2.1},
+                      {0, 2.12}},
                      14);
   shaft.computeNormals();
   b.addPart("shaft", shaft, metal);
   Mesh handle = lathe({shaftFoot.x, 0, shaftFoot.z},
-                      {{0, 2.0}, {0.035, 2.0}, {0.045, 2.1}, {0.052, 2.5}, {0.058, 2.78},
-                       {0.056, 2.83}, {0.04, 2.85}, {0, 2.855}},
+                      {{0, 2.0},
+                       {0.035, 2.0},
+                       {0.045, 2.1},
+                       {0.052, 2.5},
+                       {0.058, 2.78},
+                       {0.056, 2.83},
+                       {0.04, 2.85},
+                       {0, 2.855}},
                       16);
   handle.computeNormals();
   b.addPart("grip", handle, grip);

@@ -94,8 +94,8 @@ std::vector<uint8_t> Ms3dBuilder::encode(const std::string& what) const {
     for (float c : m.specular) w.f32(c);
     for (float c : m.emissive) w.f32(c);
     w.f32(m.shininess);
-    w.f32(1.0f);  // transparency: opaque
-    w.u8(0);      // mode
+    w.f32(1.0f);             // transparency: opaque
+    w.u8(0);                 // mode
     w.fixedString("", 128);  // texture
     w.fixedString("", 128);  // alpha map
   }

@@ -15,10 +15,14 @@ uint32_t fmix(uint32_t h) {
   return h;
 }
 
-int wrap(int i, int n) { return ((i % n) + n) % n; }
+int wrap(int i, int n) {
+  return ((i % n) + n) % n;
+}
 
 // Quintic fade: continuous second derivative, so no creases along cell edges.
-double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+double fade(double t) {
+  return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 }  // namespace
 
@@ -41,7 +45,9 @@ uint64_t Rng::next() {
   return z ^ (z >> 31);
 }
 
-double Rng::uniform() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
+double Rng::uniform() {
+  return (next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 double tileNoise(double x, double y, int px, int py, uint32_t seed) {
   double fx = std::floor(x), fy = std::floor(y);

@@ -6,7 +6,9 @@
 
 namespace assetgen {
 
-double sdSphere(V3 p, V3 c, double r) { return length(p - c) - r; }
+double sdSphere(V3 p, V3 c, double r) {
+  return length(p - c) - r;
+}
 
 double sdEllipsoid(V3 p, V3 c, V3 radii) {
   V3 q = p - c;
@@ -35,10 +37,13 @@ double smin(double a, double b, double k) {
   return std::min(a, b) - h * h * k * 0.25;
 }
 
-double ssub(double from, double cut, double k) { return -smin(-from, cut, k); }
+double ssub(double from, double cut, double k) {
+  return -smin(-from, cut, k);
+}
 
 V3 sdfGradient(const Sdf& f, V3 p, double eps) {
-  return V3{f(p + V3{eps, 0, 0}) - f(p - V3{eps, 0, 0}), f(p + V3{0, eps, 0}) - f(p - V3{0, eps, 0}),
+  return V3{f(p + V3{eps, 0, 0}) - f(p - V3{eps, 0, 0}),
+            f(p + V3{0, eps, 0}) - f(p - V3{0, eps, 0}),
             f(p + V3{0, 0, eps}) - f(p - V3{0, 0, eps})} *
          (0.5 / eps);
 }

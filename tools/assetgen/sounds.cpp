@@ -81,7 +81,8 @@ std::vector<double> makeQuack() {
     // A buzzy source (all harmonics) shaped by nasal formants.
     for (int k = 1; k * f0 < 9000; ++k) {
       double f = k * f0;
-      double w = 0.15 + formant(f, 1050, 260) + 0.8 * formant(f, 2400, 420) + 0.4 * formant(f, 3400, 500);
+      double w =
+          0.15 + formant(f, 1050, 260) + 0.8 * formant(f, 2400, 420) + 0.4 * formant(f, 3400, 500);
       v += w * std::sin(k * phase) / std::pow(k, 0.6);
     }
     v += 0.08 * (rng.uniform() * 2 - 1);
@@ -101,7 +102,8 @@ std::vector<double> makeOoh() {
   double breath = 0;
   for (size_t i = 0; i < n; ++i) {
     double t = i / kRate;
-    double f0 = (140 - 22 * t / 0.8) * (1.0 + 0.025 * std::sin(2 * kPi * 5.2 * t) * smoothstep(0.1, 0.35, t));
+    double f0 = (140 - 22 * t / 0.8) *
+                (1.0 + 0.025 * std::sin(2 * kPi * 5.2 * t) * smoothstep(0.1, 0.35, t));
     double v = 0;
     for (int voice = 0; voice < 2; ++voice) {
       phase[voice] += 2 * kPi * f0 * detune[voice] / kRate;

@@ -37,7 +37,9 @@ BondCell bond(double x, double y, int w, int h, int shift, int ox, int oy) {
 }
 
 // Pixel centre in tile coordinates 0..1.
-double tu(int x) { return (x + 0.5) / kSize; }
+double tu(int x) {
+  return (x + 0.5) / kSize;
+}
 
 }  // namespace
 
@@ -150,7 +152,9 @@ Image makeRock() {
       height[y * kSize + x] = base + 0.45 * ridge * ridge - 0.35 * crack;
     }
   }
-  auto hAt = [&](int x, int y) { return height[((y + kSize) % kSize) * kSize + (x + kSize) % kSize]; };
+  auto hAt = [&](int x, int y) {
+    return height[((y + kSize) % kSize) * kSize + (x + kSize) % kSize];
+  };
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
       double u = tu(x), v = tu(y);
