@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/step_gate.h"
+#include "assets/textures.h"
 #include "platform/clock.h"
 #include "world/golf_world.h"
-#include "assets/textures.h"
 
 GLfloat ambienceOne[] = {0.1f, 0.1f, 0.1f, 1.0f};
 GLfloat diffuseOne[] = {0.5f, 0.4f, 0.0f, 1.0f};
@@ -45,10 +46,6 @@ const char* const kIntroduction[] = {
     "",
     "",
 };
-
-// One step of DT is due once more than this many milliseconds have passed
-// since the world's last step stamp.
-constexpr int32_t kStepMillis = static_cast<int32_t>(DT * 1000);
 
 void setLight(GLenum light, const GLfloat* ambient, const GLfloat* diffuse,
               const GLfloat* position, const GLfloat* specular) {
@@ -117,12 +114,10 @@ void reshape(int width, int height) {
   }
 }
 
-// The game's clock: at most one step per call, and no catching up, so a slow
-// machine runs the game slower than real time.
+// The game's clock: at most one step per call (step_gate.h); a redraw always.
 void idle() {
   GolfWorld* world = GolfWorld::instance();
-  const int32_t now = platform::clockMillis();
-  if (now > world->lastStepClock + kStepMillis) world->timeStep();
+  idleStep(*world, platform::clockMillis());
   glutPostRedisplay();
 }
 

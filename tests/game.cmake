@@ -1,6 +1,8 @@
-# The game's own logic that needs no display: the aiming display's arithmetic
-# and text, the courtyard tables and the WAV decoder behind the sound.
+# The game's own logic that needs no display: the idle step gate, the aiming
+# display's arithmetic and text, the courtyard tables and the WAV decoder
+# behind the sound.
 wp_unit_test(test_game_frame game_frame_test.cpp)
+wp_unit_test(test_game_step_gate game_step_gate_test.cpp)
 wp_unit_test(test_game_room game_room_test.cpp)
 wp_unit_test(test_game_wav game_wav_test.cpp ${PROJECT_SOURCE_DIR}/platform/wav_decode.cpp)
 
