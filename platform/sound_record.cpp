@@ -3,8 +3,10 @@
 
 namespace platform {
 namespace {
+// One list per thread: the shot solver and the course tests play shots on
+// several threads at once, and a shared list would be written concurrently.
 std::vector<std::string>& log() {
-  static std::vector<std::string> names;
+  thread_local std::vector<std::string> names;
   return names;
 }
 }  // namespace

@@ -4,9 +4,15 @@
 //
 //   wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...
 //                  [--trace] [--max-steps N]
+//   wraithputt-sim [--course FILE] [--max-steps N] --solve
 //
 // Standard output carries one JSON object per line: with --trace one per step,
 // and one per shot with its outcome ("rest", "holed", "out" or "timeout").
+//
+// --solve plays every aim the player can set from the start (angles 0, 3, ...,
+// 357 times powers 0.5, 1.0, ..., 40) on every core and prints the shots that
+// hole, fewest steps first:
+//   {"solve":{"angle":A,"power":P},"steps":N,"position":[x,y,z]}
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/shot_grid.h"
 #include "world/golf_world.h"
 
 namespace {
@@ -29,6 +36,7 @@ struct Options {
   std::string course = "config.txt";
   std::vector<Action> actions;
   bool trace = false;
+  bool solve = false;
   long maxSteps = 100000;
 };
 
@@ -36,7 +44,8 @@ struct Options {
   std::fprintf(stderr,
                "wraithputt-sim: %s\n"
                "usage: wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...\n"
-               "                      [--trace] [--max-steps N]\n",
+               "                      [--trace] [--max-steps N]\n"
+               "       wraithputt-sim [--course FILE] [--max-steps N] --solve\n",
                problem.c_str());
   std::exit(2);
 }
@@ -77,6 +86,8 @@ Options parseOptions(int argc, char** argv) {
       o.actions.push_back(a);
     } else if (arg == "--trace") {
       o.trace = true;
+    } else if (arg == "--solve") {
+      o.solve = true;
     } else if (arg == "--max-steps") {
       const char* v = value();
       char* end = nullptr;
@@ -86,6 +97,9 @@ Options parseOptions(int argc, char** argv) {
     } else {
       usage("unknown argument \"" + arg + "\"");
     }
+  }
+  if (o.solve && (o.trace || !o.actions.empty())) {
+    usage("--solve plays its own shots from the start; it takes no --shot, --launch or --trace");
   }
   return o;
 }
@@ -100,10 +114,25 @@ std::string number(float f) {
 
 std::string vec(const Tuple& t) { return "[" + number(t.x) + "," + number(t.y) + "," + number(t.z) + "]"; }
 
+// Every aim from the start, on every core; the holing ones, best first.
+int solve(const Options& options) {
+  std::vector<shot_grid::ShotResult> results;
+  if (!shot_grid::playAll(options.course, shot_grid::fullGrid(), options.maxSteps, 0, results)) {
+    return 2;
+  }
+  for (const shot_grid::ShotResult& r : shot_grid::holingShots(results)) {
+    std::printf("{\"solve\":{\"angle\":%s,\"power\":%s},\"steps\":%ld,\"position\":%s}\n",
+                number(r.shot.angle).c_str(), number(r.shot.power).c_str(), r.steps,
+                vec(r.position).c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options = parseOptions(argc, argv);
+  if (options.solve) return solve(options);
 
   // The world's own console lines would break the one-JSON-object-per-line
   // output; the tool reports the same facts in its own lines.

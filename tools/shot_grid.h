@@ -1,0 +1,154 @@
+#pragma once
+// Playing many shots from a course's start at once: the grid of every aim the
+// player can set (120 angles, 3 degrees apart) times every power (80 steps of
+// 0.5 up to 40). Used by wraithputt-sim --solve, the course tests and the
+// benchmarks.
+//
+// Each worker thread owns one GolfWorld read from the course file and plays
+// its shots one after another, resetting the world before each: a reset
+// world plays a shot exactly as a fresh one would (nothing of a shot outlives
+// the reset that matters to the ball). The worlds are built on the calling
+// thread, so the course reader's messages come once and in order.
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sound_record.h"
+#include "world/golf_world.h"
+
+namespace shot_grid {
+
+enum class Outcome { Rest, Holed, Out, Timeout };
+
+inline const char* outcomeName(Outcome o) {
+  switch (o) {
+    case Outcome::Rest: return "rest";
+    case Outcome::Holed: return "holed";
+    case Outcome::Out: return "out";
+    case Outcome::Timeout: return "timeout";
+  }
+  return "?";
+}
+
+struct Shot {
+  float angle;  // degrees, as the arrow keys set it
+  float power;
+};
+
+struct ShotResult {
+  Shot shot;
+  Outcome outcome;
+  long steps;
+  Tuple position;  // where the ball ended (the shot's origin after "out")
+};
+
+constexpr int kAngles = 120;  // 0, 3, ..., 357
+constexpr int kPowers = 80;   // 0.5, 1.0, ..., 40
+
+// The player's whole choice of aims, angle by angle.
+inline std::vector<Shot> fullGrid() {
+  std::vector<Shot> shots;
+  shots.reserve(kAngles * kPowers);
+  for (int a = 0; a < kAngles; ++a) {
+    for (int p = 1; p <= kPowers; ++p) shots.push_back({3.0f * a, 0.5f * p});
+  }
+  return shots;
+}
+
+// Plays one shot with the space bar's rules from where the ball lies now,
+// until the ball rests, is holed, goes out or maxSteps steps have run.
+inline ShotResult playFromHere(GolfWorld& world, Shot shot, long maxSteps) {
+  world.aimAngle = shot.angle;
+  world.aimPower = shot.power;
+  world.paused = true;
+  world.keyboard(' ', 0, 0);
+  long steps = 0;
+  bool out = false;
+  while (!world.paused && steps < maxSteps) {
+    world.timeStep();
+    ++steps;
+    out = world.wentOutOfBounds;
+  }
+  const Outcome o = world.won  ? Outcome::Holed
+                    : out      ? Outcome::Out
+                    : world.paused ? Outcome::Rest
+                                   : Outcome::Timeout;
+  return {shot, o, steps, world.ball.position};
+}
+
+// One shot from the course's start.
+inline ShotResult playFromStart(GolfWorld& world, Shot shot, long maxSteps) {
+  world.reset();
+  return playFromHere(world, shot, maxSteps);
+}
+
+// Swallows the worlds' console lines ("Out of bounds") while many worlds
+// share the one console hook. It keeps no state, so concurrent writes through
+// it touch nothing shared but the stream's width, which they all set to 0.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// Plays every shot from the start of the course in `courseFile`, spread over
+// `threads` worker threads (0: one per core). Results come back in the order
+// of `shots`. False, with nothing played, when the course cannot be read
+// (the reader has said why on standard error).
+inline bool playAll(const std::string& courseFile, const std::vector<Shot>& shots, long maxSteps,
+                    unsigned threads, std::vector<ShotResult>& results) {
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(1, shots.size())));
+
+  static NullBuffer nullBuffer;
+  static std::ostream nullConsole(&nullBuffer);
+  const WorldHooks saved = GolfWorld::hooks;
+  GolfWorld::hooks = WorldHooks{};
+  GolfWorld::hooks.console = &nullConsole;
+
+  std::vector<std::unique_ptr<GolfWorld>> worlds;
+  for (unsigned i = 0; i < threads; ++i) {
+    worlds.push_back(std::make_unique<GolfWorld>());
+    if (!worlds.back()->readFile(courseFile)) {
+      GolfWorld::hooks = saved;
+      return false;
+    }
+  }
+
+  results.assign(shots.size(), ShotResult{});
+  std::atomic<size_t> next{0};
+  auto work = [&](GolfWorld* world) {
+    for (size_t i; (i = next.fetch_add(1)) < shots.size();) {
+      results[i] = playFromStart(*world, shots[i], maxSteps);
+      platform::clearRecordedSounds();  // this thread's list only
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work, worlds[i].get());
+  work(worlds[0].get());
+  for (std::thread& t : pool) t.join();
+
+  GolfWorld::hooks = saved;
+  return true;
+}
+
+// The holing shots among `results`, fewest steps first; ties by angle, then power.
+inline std::vector<ShotResult> holingShots(const std::vector<ShotResult>& results) {
+  std::vector<ShotResult> holed;
+  for (const ShotResult& r : results) {
+    if (r.outcome == Outcome::Holed) holed.push_back(r);
+  }
+  std::sort(holed.begin(), holed.end(), [](const ShotResult& a, const ShotResult& b) {
+    if (a.steps != b.steps) return a.steps < b.steps;
+    if (a.shot.angle != b.shot.angle) return a.shot.angle < b.shot.angle;
+    return a.shot.power < b.shot.power;
+  });
+  return holed;
+}
+
+}  // namespace shot_grid
