@@ -44,6 +44,16 @@ if(Python3_FOUND)
     set_tests_properties(e2e_message_box PROPERTIES
       LABELS e2e TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 
+    # The GL state the drawing code hands along the frame, in a real context.
+    add_executable(wp-gl-state-probe e2e/gl_state_probe.cpp)
+    target_link_libraries(wp-gl-state-probe PRIVATE wraithputt_gl wp_platform_test GTest::gtest)
+    target_compile_definitions(wp-gl-state-probe PRIVATE WP_FIXTURES="${wp_e2e_fixtures}")
+    add_test(NAME e2e_gl_state
+      COMMAND Python3::Interpreter ${wp_e2e_script} --scenario gl_state
+              --game none --fixtures ${wp_e2e_fixtures} --probe $<TARGET_FILE:wp-gl-state-probe>)
+    set_tests_properties(e2e_gl_state PROPERTIES
+      LABELS e2e TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
     # The start view for the README, from the real course and the generated
     # assets: cmake --build . --target wraithputt_screenshot
     add_custom_target(wraithputt_screenshot

@@ -513,8 +513,9 @@ def main():
     ap.add_argument("--game", required=True)
     ap.add_argument("--fixtures", required=True)
     ap.add_argument("--scenario", required=True,
-                    choices=sorted(SCENARIOS) + ["fixtures", "with_assets", "message_box"])
-    ap.add_argument("--probe", help="message_box: the message box probe program")
+                    choices=sorted(SCENARIOS) + ["fixtures", "with_assets", "message_box",
+                                                 "gl_state"])
+    ap.add_argument("--probe", help="message_box, gl_state: the probe program to run")
     ap.add_argument("--sim")
     ap.add_argument("--assets", help="the folder the generated assets are built in")
     ap.add_argument("--course", help="the real course file, for with_assets")
@@ -531,7 +532,13 @@ def main():
 
     scratch = make_scratch("wraithputt-e2e-")
     try:
-        if args.scenario == "message_box":
+        if args.scenario == "gl_state":
+            import subprocess
+            with GameSession(None, scratch) as s:
+                r = subprocess.run([os.path.abspath(args.probe)], env=s.env(), cwd=scratch,
+                                   timeout=120)
+                check(r.returncode == 0, "the GL state probe failed (status %d)" % r.returncode)
+        elif args.scenario == "message_box":
             with GameSession(None, scratch) as s:
                 scenario_message_box(s, os.path.abspath(args.probe))
         elif args.scenario == "with_assets":

@@ -1,0 +1,188 @@
+// The OpenGL state the drawing code hands along the frame, checked in a real
+// GL context (a GLUT window on the display the e2e runner provides): the room
+// and stairs leave texturing off for the untextured course of the next frame,
+// the ball leaves blending off and the depth test on, the overlay restores
+// both matrices, and nothing leaves the model-view matrix changed.
+#include <GL/gl.h>
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "assets/textures.h"
+#include "world/golf_world.h"
+
+namespace {
+
+class GlStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GolfWorld::hooks = WorldHooks{};
+    GolfWorld::hooks.console = &console;
+    world = std::make_unique<GolfWorld>();
+    hTexture = 11;
+    skyTexture = 12;
+    brickTexture = 13;
+    rockTexture = 14;
+    groundTexture = 15;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(1, 2, 3);  // a camera-like transform to compare against
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.1f, 0.2f, 0.3f, 1);
+    glNormal3f(0, 0, 1);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  }
+  void TearDown() override {
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    GolfWorld::hooks = WorldHooks{};
+  }
+
+  static void expectColor(float r, float g, float b, float a = 1) {
+    GLfloat c[4];
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    EXPECT_FLOAT_EQ(c[0], r);
+    EXPECT_FLOAT_EQ(c[1], g);
+    EXPECT_FLOAT_EQ(c[2], b);
+    EXPECT_FLOAT_EQ(c[3], a);
+  }
+  static GLint boundTexture() {
+    GLint t = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &t);
+    return t;
+  }
+  static void modelView(GLfloat m[16]) { glGetFloatv(GL_MODELVIEW_MATRIX, m); }
+  static void expectModelViewUnchanged(const GLfloat before[16]) {
+    GLfloat after[16];
+    modelView(after);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(after[i], before[i]) << "entry " << i;
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+  }
+
+  std::ostringstream console;
+  std::unique_ptr<GolfWorld> world;
+};
+
+TEST_F(GlStateTest, RoomLeavesTexturingOffAndBrickBound) {
+  GLfloat before[16];
+  modelView(before);
+  glDisable(GL_LIGHTING);  // the sky turns it off and the rock turns it on again
+  world->drawRoom();
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  expectColor(0.5f, 0.5f, 0.5f);
+  EXPECT_EQ(boundTexture(), 13);
+  expectModelViewUnchanged(before);
+}
+
+TEST_F(GlStateTest, StairsLeaveWhiteAndHBoundAndLightingAsItWas) {
+  for (bool lit : {true, false}) {
+    GLfloat before[16];
+    modelView(before);
+    if (lit) glEnable(GL_LIGHTING); else glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    world->drawStairs();
+    EXPECT_EQ(glIsEnabled(GL_LIGHTING), lit ? GL_TRUE : GL_FALSE);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    expectColor(1, 1, 1);
+    EXPECT_EQ(boundTexture(), 11);
+    expectModelViewUnchanged(before);
+  }
+}
+
+TEST_F(GlStateTest, DrawnTriangleLeavesItsColourAndFaceNormal) {
+  Triangle t(Tuple(0, 0, 0), Tuple(0, 0, 1), Tuple(1, 0, 0));  // facing up
+  t.setVisual(Tuple(0.25f, 0.5f, 0.75f));
+  t.contactNormal = Tuple(1, 0, 0);  // a contact's normal: not what is drawn
+  glEnable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  t.draw();
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  expectColor(0.25f, 0.5f, 0.75f);
+  GLfloat n[3];
+  glGetFloatv(GL_CURRENT_NORMAL, n);
+  EXPECT_FLOAT_EQ(n[0], 0);
+  EXPECT_FLOAT_EQ(n[1], 1);
+  EXPECT_FLOAT_EQ(n[2], 0);
+}
+
+TEST_F(GlStateTest, BlackTriangleChangesNothing) {
+  Triangle t(Tuple(0, 0, 0), Tuple(0, 0, 1), Tuple(1, 0, 0));
+  t.setVisual(Tuple(-0.0f, 0, 0));  // negative zero is black too
+  glEnable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  t.draw();
+  EXPECT_TRUE(glIsEnabled(GL_BLEND));
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+  expectColor(0.1f, 0.2f, 0.3f);
+}
+
+TEST_F(GlStateTest, BallLeavesBlendingOffDepthOnAndTheMatrix) {
+  GLfloat before[16];
+  modelView(before);
+  world->ball = GolfBall(Tuple(3, 4, 5));
+  glEnable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  world->ball.draw();
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  expectColor(0.3f, 0.3f, 0.6f);
+  expectModelViewUnchanged(before);
+}
+
+TEST_F(GlStateTest, OverlayRestoresBothMatricesAndTheDepthTest) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glFrustum(-1, 1, -1, 1, 1, 100);
+  GLfloat projection[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  glMatrixMode(GL_MODELVIEW);
+  GLfloat before[16];
+  modelView(before);
+  for (bool won : {false, true}) {
+    world->won = won;
+    world->strokes = 3;
+    world->drawPowerBar();
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    expectModelViewUnchanged(before);
+    GLfloat p[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    EXPECT_EQ(std::memcmp(p, projection, sizeof p), 0) << "won " << won;
+  }
+}
+
+TEST_F(GlStateTest, WholeFrameEndsWithTexturingOffAndDepthOn) {
+  world->readFile(WP_FIXTURES "/hole_course.txt");
+  world->reset();
+  for (bool paused : {true, false}) {
+    world->paused = paused;
+    glLoadIdentity();
+    world->displayWorld();
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  glutInit(&argc, argv);
+  glutInitWindowSize(64, 64);
+  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+  glutCreateWindow("gl state probe");
+  return RUN_ALL_TESTS();
+}
