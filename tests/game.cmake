@@ -28,7 +28,8 @@ if(Python3_FOUND)
       add_test(NAME e2e_${scenario}
         COMMAND Python3::Interpreter ${wp_e2e_script} --scenario ${scenario}
                 --game $<TARGET_FILE:wraithputt> --fixtures ${wp_e2e_fixtures}
-                --assets ${WP_GAME_DIR} --course ${PROJECT_SOURCE_DIR}/data/config.txt)
+                --assets ${WP_GAME_DIR} --course ${PROJECT_SOURCE_DIR}/data/config.txt
+                --sim $<TARGET_FILE:wraithputt-sim>)
       # Mesa, GLUT and SDL keep allocations to the end; leaks there are not ours.
       set_tests_properties(e2e_${scenario} PROPERTIES
         LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77

@@ -395,8 +395,9 @@ def scenario_no_audio_device(s):
     check(err.count("sound:") == 1, "no audio device should be told once:\n" + err)
 
 
-def scenario_with_assets(s, assets, screenshot):
-    """The real course and the generated assets: the start view, and no complaints."""
+def scenario_with_assets(s, course, screenshot, sim):
+    """The shipped course and the generated assets: the start view, no complaints,
+    and the simulator's holing shot holes the ball in the game too."""
     s.start_game()
     pic = s.capture()
     check(bar_shown(pic), "no power bar in the start view")
@@ -407,6 +408,40 @@ def scenario_with_assets(s, assets, screenshot):
           "the generated assets were not all taken:\n" + err)
     if screenshot:
         pic.save_png(screenshot)
+    if sim:
+        play_solved_shot(s, sim, course)
+
+
+def play_solved_shot(s, sim, course):
+    """The simulator's best holing shot from the start, aimed with the arrow
+    keys and played in the game: the score text must follow."""
+    import json
+    import subprocess
+    r = subprocess.run([sim, "--course", course, "--solve"], capture_output=True, text=True,
+                       timeout=240)
+    check(r.returncode == 0, "wraithputt-sim --solve failed: " + r.stderr)
+    shots = [json.loads(line)["solve"] for line in r.stdout.splitlines()]
+    # The arrows reach angles in steps of 3 degrees and powers in steps of 0.5.
+    shots = [x for x in shots if x["angle"] % 3 == 0 and (x["power"] * 2) % 1 == 0
+             and 0.5 <= x["power"] <= 40]
+    check(shots, "the course has no holing shot from its start")
+    angle, power = int(shots[0]["angle"]), shots[0]["power"]
+    keys = (["Left"] * (angle // 3) if angle <= 180 else ["Right"] * ((360 - angle) // 3))
+    steps = int(round((power - 15) * 2))
+    keys += ["Up"] * steps if steps > 0 else ["Down"] * -steps
+    if keys:
+        s.key(*keys, delay_ms=25)
+    s.wait_for(lambda p: reddish(p.at(int(split_column(power)) - 4, BAR_ROW))
+               and greenish(p.at(int(split_column(power)) + 4, BAR_ROW)),
+               "the power did not reach %g" % power)
+    time.sleep(0.3)
+    s.key("space")
+    s.wait_for(bar_gone, "the shot did not roll")
+    pic = s.wait_for(score_shown, "no score text after the solved shot (angle %d, power %g)"
+                     % (angle, power), timeout=240)
+    check(bar_gone(pic), "the power bar shows beside the score text")
+    check(s.read_stdout() == INTRODUCTION + LOADING,
+          "standard output differs after the shot:\n%r" % s.read_stdout())
 
 
 def scenario_message_box(s, probe):
@@ -552,7 +587,11 @@ def main():
                 shutil.copy(os.path.join(args.assets, f), scratch)
             shutil.copy(course, os.path.join(scratch, "config.txt"))
             with GameSession(os.path.abspath(args.game), scratch) as s:
-                scenario_with_assets(s, args.assets, args.screenshot)
+                scenario_with_assets(s, os.path.abspath(course), args.screenshot,
+                                     None if args.screenshot else args.sim)
+                err = s.read_stderr()
+                check("Sanitizer" not in err and "runtime error" not in err,
+                      "the sanitizers found a fault:\n" + err)
         else:
             course, run = SCENARIOS[args.scenario]
             shutil.copy(os.path.join(args.fixtures, course), os.path.join(scratch, "config.txt"))
