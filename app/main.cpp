@@ -47,8 +47,8 @@ const char* const kIntroduction[] = {
     "",
 };
 
-void setLight(GLenum light, const GLfloat* ambient, const GLfloat* diffuse,
-              const GLfloat* position, const GLfloat* specular) {
+void setLight(GLenum light, const GLfloat* ambient, const GLfloat* diffuse, const GLfloat* position,
+              const GLfloat* specular) {
   glLightfv(light, GL_AMBIENT, ambient);
   glLightfv(light, GL_DIFFUSE, diffuse);
   glLightfv(light, GL_POSITION, position);
@@ -121,9 +121,13 @@ void idle() {
   glutPostRedisplay();
 }
 
-void golfkeyboard(unsigned char key, int x, int y) { GolfWorld::instance()->keyboard(key, x, y); }
+void golfkeyboard(unsigned char key, int x, int y) {
+  GolfWorld::instance()->keyboard(key, x, y);
+}
 
-void golfkeyboard2(int key, int x, int y) { GolfWorld::instance()->keyboard2(key, x, y); }
+void golfkeyboard2(int key, int x, int y) {
+  GolfWorld::instance()->keyboard2(key, x, y);
+}
 
 void golfmouse(int button, int state, int x, int y) {
   GolfWorld::instance()->mouse(button, state, x, y);

@@ -9,7 +9,9 @@
 
 inline constexpr int32_t kStepMillis = static_cast<int32_t>(DT * 1000);
 
-inline bool stepIsDue(int32_t now, int32_t lastStepClock) { return now > lastStepClock + kStepMillis; }
+inline bool stepIsDue(int32_t now, int32_t lastStepClock) {
+  return now > lastStepClock + kStepMillis;
+}
 
 // The idle callback's work, apart from asking GLUT for a redraw.
 inline void idleStep(GolfWorld& world, int32_t now) {

@@ -29,6 +29,9 @@ struct StairFace {
   Texture texture;
 };
 
+// One face per line reads as the table it is.
+// clang-format off
+
 // Drawn as GL_QUADS in this order; room.cpp sets colour, lighting and texture
 // between the groups noted on the right.
 inline constexpr Face kRoomFaces[] = {
@@ -90,5 +93,7 @@ inline constexpr StairFace kStairFaces[] = {
     {{4, {{5, -4, 24, 0, 1}, {5, -4.01f, 25, 0, 0}, {10, -4.01f, 25, 4, 0}, {10, -4.01f, 24, 4, 1}}}, 1.0f, Texture::H},
     {{4, {{5, -4.01f, 25, 0, 1}, {5, -5.01f, 25, 0, 0}, {10, -5.01f, 25, 4, 0}, {10, -4.01f, 25, 4, 1}}}, 0.7f, Texture::H},
 };
+
+// clang-format on
 
 }  // namespace room

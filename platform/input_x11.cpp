@@ -17,15 +17,19 @@ Display* display() {
   static Display* d = [] {
     Display* opened = XOpenDisplay(nullptr);
     if (opened == nullptr) {
-      std::fprintf(stderr, "input: cannot open the X display %s; mouse look and the camera keys "
-                           "do nothing\n", XDisplayName(nullptr));
+      std::fprintf(stderr,
+                   "input: cannot open the X display %s; mouse look and the camera keys "
+                   "do nothing\n",
+                   XDisplayName(nullptr));
     }
     return opened;
   }();
   return d;
 }
 
-Window gameWindow() { return static_cast<Window>(glXGetCurrentDrawable()); }
+Window gameWindow() {
+  return static_cast<Window>(glXGetCurrentDrawable());
+}
 
 }  // namespace
 
@@ -50,7 +54,8 @@ bool cursorPosition(int& x, int& y) {
   int rootX, rootY, windowX, windowY;
   unsigned int buttons;
   // False when the pointer is on another screen than the window.
-  if (!XQueryPointer(d, w, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons)) return false;
+  if (!XQueryPointer(d, w, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons))
+    return false;
   x = windowX;
   y = windowY;
   return true;

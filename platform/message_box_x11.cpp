@@ -52,7 +52,8 @@ Layout layOut(XFontStruct* font, const std::vector<std::string>& lines) {
     textWidth = std::max(textWidth, XTextWidth(font, s.c_str(), static_cast<int>(s.size())));
   }
   l.width = std::max(kMinWidth, textWidth + 2 * kMargin);
-  l.height = kMargin + static_cast<int>(lines.size()) * l.lineHeight + kMargin + kButtonHeight + kMargin;
+  l.height =
+      kMargin + static_cast<int>(lines.size()) * l.lineHeight + kMargin + kButtonHeight + kMargin;
   l.buttonX = (l.width - kButtonWidth) / 2;
   l.buttonY = l.height - kMargin - kButtonHeight;
   return l;
@@ -112,8 +113,8 @@ void showMessageBox(const char* text, const char* caption) {
                   reinterpret_cast<const unsigned char*>(caption),
                   static_cast<int>(std::strlen(caption)));
   Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
-                  PropModeReplace, reinterpret_cast<unsigned char*>(&dialog), 1);
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&dialog), 1);
   // A fixed size: the layout does not reflow.
   XSizeHints* hints = XAllocSizeHints();
   if (hints != nullptr) {
@@ -125,8 +126,9 @@ void showMessageBox(const char* text, const char* caption) {
   }
   Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(d, w, &deleteWindow, 1);
-  XSelectInput(d, w, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
-                         StructureNotifyMask);
+  XSelectInput(
+      d, w,
+      ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
 
   XGCValues values;
   values.foreground = BlackPixel(d, screen);

@@ -129,8 +129,9 @@ std::optional<std::vector<uint8_t>> load(const std::string& name) {
     return std::nullopt;
   }
   std::vector<uint8_t> out;
-  bool ok = SDL_AudioStreamPut(stream, wav.samples.data(), static_cast<int>(wav.samples.size())) == 0 &&
-            SDL_AudioStreamFlush(stream) == 0;
+  bool ok =
+      SDL_AudioStreamPut(stream, wav.samples.data(), static_cast<int>(wav.samples.size())) == 0 &&
+      SDL_AudioStreamFlush(stream) == 0;
   while (ok) {
     const int ready = SDL_AudioStreamAvailable(stream);
     if (ready <= 0) break;

@@ -1,11 +1,12 @@
 // The first-person camera: mouse look with the cursor held at the window's
 // (300, 300), the pitch clamp, and the movement keys, on the scripted
 // keyboard and cursor.
+#include "camera/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "camera/camera.h"
 #include "platform/input.h"
 #include "platform/input_fake.h"
 
@@ -56,10 +57,10 @@ TEST_F(CameraTest, MouseTurnsTheViewAndTheCursorGoesBack) {
     int dx, dy;
     float yaw, pitch;
   } cases[] = {
-      {10, 0, -0.01f, 0},     // right: turns right
-      {-25, 0, 0.025f, 0},    // left: turns left
-      {0, -100, 0, 0.1f},     // up: tilts up
-      {0, 40, 0, -0.04f},     // down: tilts down
+      {10, 0, -0.01f, 0},   // right: turns right
+      {-25, 0, 0.025f, 0},  // left: turns left
+      {0, -100, 0, 0.1f},   // up: tilts up
+      {0, 40, 0, -0.04f},   // down: tilts down
       {30, -20, -0.03f, 0.02f},
   };
   for (const Case& c : cases) {

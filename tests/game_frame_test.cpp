@@ -7,9 +7,9 @@ TEST(PowerBar, SplitsWhereThePowerSays) {
   struct Case {
     float power, splitX;
   } cases[] = {
-      {15, -0.2f},    // red from -0.8 to -0.2, green from -0.2 to 0.8
-      {40, 0.8f},     // all red: the green quad has no width
-      {0.5f, -0.78f}, // the least power still shows a sliver of red
+      {15, -0.2f},     // red from -0.8 to -0.2, green from -0.2 to 0.8
+      {40, 0.8f},      // all red: the green quad has no width
+      {0.5f, -0.78f},  // the least power still shows a sliver of red
       {20, 0.0f},
   };
   for (const Case& c : cases) {
@@ -22,7 +22,7 @@ TEST(PowerBar, SplitsWhereThePowerSays) {
 TEST(ScoreText, SaysStrokeOnlyForOne) {
   EXPECT_STREQ(kScoreFirstLine, "You scored");
   const std::pair<int, const char*> cases[] = {
-      {1, "in 1 stroke!"}, {2, "in 2 strokes!"}, {4, "in 4 strokes!"},
+      {1, "in 1 stroke!"},    {2, "in 2 strokes!"}, {4, "in 4 strokes!"},
       {12, "in 12 strokes!"}, {0, "in 0 strokes!"}, {100, "in 100 strokes!"},
   };
   for (const auto& [strokes, text] : cases) EXPECT_EQ(strokesLine(strokes), text);

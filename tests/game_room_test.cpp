@@ -72,8 +72,7 @@ TEST(RoomTables, FacesLieInAxisPlanes) {
 TEST(RoomTables, EverythingStaysInsideTheCourtyard) {
   for (size_t i = room::kSkyEnd; i < std::size(room::kRoomFaces); ++i) {
     for (const room::Corner& c : room::kRoomFaces[i].corners) {
-      EXPECT_TRUE(c.x >= -10 && c.x <= 80 && c.z >= -10 && c.z <= 60 && c.y >= -5.01f &&
-                  c.y <= 50)
+      EXPECT_TRUE(c.x >= -10 && c.x <= 80 && c.z >= -10 && c.z <= 60 && c.y >= -5.01f && c.y <= 50)
           << "room face " << i + 1;
       EXPECT_GE(c.s, 0);
       EXPECT_GE(c.t, 0);
@@ -94,8 +93,10 @@ TEST(RoomTables, GroundsLeaveTheirOpeningsOpen) {
     EXPECT_FALSE(covers(kRoomFaces[i], 35, 25)) << "lower ground face " << i + 1;
   }
   bool terraceCovered = false, lowerCovered = false;
-  for (size_t i = kSlabEnd; i < kUpperGroundEnd; ++i) terraceCovered |= covers(kRoomFaces[i], 35, 19);
-  for (size_t i = kTerraceWallEnd; i < kLowerGroundEnd; ++i) lowerCovered |= covers(kRoomFaces[i], 35, 31);
+  for (size_t i = kSlabEnd; i < kUpperGroundEnd; ++i)
+    terraceCovered |= covers(kRoomFaces[i], 35, 19);
+  for (size_t i = kTerraceWallEnd; i < kLowerGroundEnd; ++i)
+    lowerCovered |= covers(kRoomFaces[i], 35, 31);
   EXPECT_TRUE(terraceCovered);
   EXPECT_TRUE(lowerCovered);
 }

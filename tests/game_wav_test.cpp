@@ -8,8 +8,8 @@
 
 #include "platform/wav_decode.h"
 
-using platform::WavSound;
 using platform::decodeWav;
+using platform::WavSound;
 
 namespace {
 
@@ -88,7 +88,8 @@ TEST(WavDecode, TakesThePlainFormats) {
     f.bits = c.bits;
     f.channels = c.channels;
     const auto data = samples(64);
-    const auto bytes = riff({chunk("LIST", samples(5), 5), {0}, fmtChunk(f), chunk("data", data, 64)});
+    const auto bytes =
+        riff({chunk("LIST", samples(5), 5), {0}, fmtChunk(f), chunk("data", data, 64)});
     WavSound s;
     std::string error;
     ASSERT_TRUE(decodeWav(bytes, s, error)) << error;
@@ -107,10 +108,10 @@ TEST(WavDecode, ExtensibleFormatUsesItsSubFormat) {
   put32(body, 44100 * 4);
   put16(body, 4);
   put16(body, 16);
-  put16(body, 22);        // extension size
-  put16(body, 16);        // valid bits
-  put32(body, 3);         // channel mask
-  put16(body, 1);         // sub-format: PCM, then the rest of the GUID
+  put16(body, 22);  // extension size
+  put16(body, 16);  // valid bits
+  put32(body, 3);   // channel mask
+  put16(body, 1);   // sub-format: PCM, then the rest of the GUID
   for (int i = 0; i < 14; ++i) body.push_back(0);
   const auto bytes = riff({chunk("fmt ", body, 40), chunk("data", samples(16), 16)});
   WavSound s;
@@ -162,7 +163,8 @@ TEST(WavDecode, RefusesWithAReason) {
       {riff({fmtChunk(bits24), chunk("data", samples(6), 6)}), "unsupported sample format"},
       {riff({fmtChunk(badAlign), chunk("data", samples(8), 8)}), "inconsistent block size"},
       {riff({fmtChunk(noChannels), chunk("data", samples(8), 8)}), "unsupported channel count"},
-      {riff({fmtChunk(tooManyChannels), chunk("data", samples(8), 8)}), "unsupported channel count"},
+      {riff({fmtChunk(tooManyChannels), chunk("data", samples(8), 8)}),
+       "unsupported channel count"},
       {riff({fmtChunk(noRate), chunk("data", samples(8), 8)}), "unsupported sample rate"},
       {riff({shortFmt, chunk("data", samples(8), 8)}), "too short"},
       {riff({chunk("fmt ", samples(10), 200)}), "runs past the end"},
@@ -181,7 +183,8 @@ TEST(WavDecode, RefusesWithAReason) {
 TEST(WavDecode, SurvivesCutAndDamagedFiles) {
   Fmt f;
   f.channels = 2;
-  const auto good = riff({chunk("junk", samples(3), 3), {0}, fmtChunk(f), chunk("data", samples(40), 40)});
+  const auto good =
+      riff({chunk("junk", samples(3), 3), {0}, fmtChunk(f), chunk("data", samples(40), 40)});
   for (size_t n = 0; n <= good.size(); ++n) {
     std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(n));
     WavSound s;

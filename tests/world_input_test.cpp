@@ -62,7 +62,7 @@ TEST_F(InputTest, ShotVectorFollowsAngleAndPower) {
     float angle, power;
     Tuple velocity;
   } cases[] = {
-      {90, 15, Tuple(0, 0, -15)},   // 90 degrees shoots along -z
+      {90, 15, Tuple(0, 0, -15)},  // 90 degrees shoots along -z
       {180, 2, Tuple(-2, 0, 0)},
       {270, 0.5f, Tuple(0, 0, 0.5f)},
       {45, 40, Tuple(40 / std::sqrt(2.0f), 0, -40 / std::sqrt(2.0f))},

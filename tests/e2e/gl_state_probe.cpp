@@ -87,7 +87,10 @@ TEST_F(GlStateTest, StairsLeaveWhiteAndHBoundAndLightingAsItWas) {
   for (bool lit : {true, false}) {
     GLfloat before[16];
     modelView(before);
-    if (lit) glEnable(GL_LIGHTING); else glDisable(GL_LIGHTING);
+    if (lit)
+      glEnable(GL_LIGHTING);
+    else
+      glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     world->drawStairs();
     EXPECT_EQ(glIsEnabled(GL_LIGHTING), lit ? GL_TRUE : GL_FALSE);
