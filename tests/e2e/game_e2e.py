@@ -259,7 +259,9 @@ def scenario_mouse_look(s):
     time.sleep(0.3)
     s.xdotool("keyup", "r")
     s.click(300, 300)  # off again: the held cursor still lies over the game
-    time.sleep(0.3)
+    # The game must take the click before the pointer moves on, or its next
+    # frame would still hold the pointer.
+    time.sleep(1.0)
     still = s.capture()
     s.xdotool("mousemove", "--window", s.window, "100", "120")
     time.sleep(0.6)
