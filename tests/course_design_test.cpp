@@ -1,0 +1,241 @@
+// The shipped course, data/config.txt: it reads cleanly, its surfaces face the
+// ball, it keeps every shot from the start on the course, every shot ends
+// within 30 seconds, and the hole can be made in one and in a few strokes.
+// The grid runs in-process on every core; a few shots and --solve go through
+// the real wraithputt-sim to check the tool end to end.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "course/course_reader.h"
+#include "tools/shot_grid.h"
+#include "world/golf_world.h"
+
+namespace {
+
+const std::string kCourse = std::string(WP_SOURCE_DIR) + "/data/config.txt";
+constexpr long kMaxSteps = 3000;  // 30 simulated seconds
+
+// Reads the shipped course into a world of its own, with the reader's
+// diagnostics collected instead of printed.
+struct LoadedCourse {
+  std::unique_ptr<GolfWorld> world;
+  std::string diagnostics;
+};
+
+LoadedCourse loadCourse() {
+  std::ostringstream console, errors;
+  GolfWorld::hooks = WorldHooks{};
+  GolfWorld::hooks.console = &console;
+  LoadedCourse c;
+  c.world = std::make_unique<GolfWorld>();
+  std::streambuf* saved = std::cerr.rdbuf(errors.rdbuf());
+  bool ok = c.world->readFile(kCourse);
+  std::cerr.rdbuf(saved);
+  GolfWorld::hooks = WorldHooks{};
+  EXPECT_TRUE(ok) << kCourse;
+  c.diagnostics = errors.str();
+  c.world->reset();
+  return c;
+}
+
+// Runs the simulator with `args` and returns its standard output and exit status.
+struct SimRun {
+  std::string out;
+  int status;
+};
+
+SimRun runSim(const std::string& args) {
+  const std::string command = std::string("\"") + WP_SIM + "\" --course \"" + kCourse + "\" " + args;
+  FILE* p = popen(command.c_str(), "r");
+  SimRun r{"", -1};
+  if (p == nullptr) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  r.status = pclose(p);
+  return r;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(ShippedCourse, ReadsCleanlyAndUsesEveryRecordKind) {
+  std::ifstream in(kCourse, std::ios::binary);
+  ASSERT_TRUE(in) << kCourse;
+  std::ostringstream errors;
+  CourseReader reader(in, kCourse, errors);
+  int counts[6] = {};
+  CourseRecord r;
+  while (reader.next(r)) ++counts[static_cast<int>(r.kind)];
+  EXPECT_EQ(errors.str(), "");
+  for (CourseRecordKind k : {CourseRecordKind::Triangle, CourseRecordKind::InCone,
+                             CourseRecordKind::OutCone, CourseRecordKind::BallVelocity,
+                             CourseRecordKind::BallPosition, CourseRecordKind::Hole}) {
+    EXPECT_GE(counts[static_cast<int>(k)], 1) << kindName(k);
+  }
+  EXPECT_EQ(counts[static_cast<int>(CourseRecordKind::Hole)], 1);
+  EXPECT_EQ(counts[static_cast<int>(CourseRecordKind::BallPosition)], 1);
+
+  LoadedCourse c = loadCourse();
+  EXPECT_EQ(c.diagnostics, "");
+  // Every step tests every triangle that survives the box cull: keep it modest.
+  EXPECT_LT(c.world->triangles.size(), 600u);
+}
+
+TEST(ShippedCourse, FloorsFaceUpAndLeaveTheHoleOpen) {
+  LoadedCourse c = loadCourse();
+  const GolfWorld& w = *c.world;
+  const Tuple h = w.holeCenter;
+  // The file's own triangles come after the four fixed cones (36 each); the
+  // hole's 108 are built where its record stands, so they are told apart by
+  // position: the hole's plate and shaft lie within its 1 x 1 square.
+  const size_t first = 4 * 36;
+  for (size_t i = first; i < w.triangles.size(); ++i) {
+    const Triangle& t = w.triangles[i];
+    const Tuple n = t.normal();
+    SCOPED_TRACE(testing::Message() << "triangle " << i << ": " << t);
+    EXPECT_GT(n.length(), 0.5f) << "degenerate";
+    const float y0 = t.vertices[0].y;
+    const bool level = t.vertices[1].y == y0 && t.vertices[2].y == y0;
+    if (level) {
+      EXPECT_GT(n.y, 0.99f) << "a level triangle faces down; a falling ball passes it";
+    }
+
+    // Nothing but the hole itself covers the hole's square at the hole's height.
+    bool insideSquare = true, atHoleHeight = true;
+    for (const Tuple& v : t.vertices) {
+      if (std::fabs(v.x - h.x) > 0.5f + 1e-4f || std::fabs(v.z - h.z) > 0.5f + 1e-4f) {
+        insideSquare = false;
+      }
+      if (std::fabs(v.y - h.y) > 1e-4f) atHoleHeight = false;
+    }
+    if (insideSquare) continue;  // the hole's own plate and shaft
+    if (level && atHoleHeight) {
+      float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+      for (const Tuple& v : t.vertices) {
+        lo[0] = std::min(lo[0], v.x), hi[0] = std::max(hi[0], v.x);
+        lo[1] = std::min(lo[1], v.z), hi[1] = std::max(hi[1], v.z);
+      }
+      const bool overlaps = lo[0] < h.x + 0.5f - 1e-4f && hi[0] > h.x - 0.5f + 1e-4f &&
+                            lo[1] < h.z + 0.5f - 1e-4f && hi[1] > h.z - 0.5f + 1e-4f;
+      // A triangle may touch the square's sides, not reach into it; tiles
+      // around it are rectangles split in two, so their boxes say enough.
+      EXPECT_FALSE(overlaps) << "a floor triangle covers the hole's plate";
+    }
+  }
+}
+
+TEST(ShippedCourse, TheBallRestsWhereItStarts) {
+  LoadedCourse c = loadCourse();
+  GolfWorld& w = *c.world;
+  const Tuple start = w.ballStartPosition;
+  w.unpause();
+  long steps = 0;
+  while (!w.paused && steps < 100) {
+    w.timeStep();
+    ++steps;
+  }
+  ASSERT_TRUE(w.paused) << "the ball does not settle at its start";
+  EXPECT_FALSE(w.won);
+  EXPECT_NEAR(w.ball.position.x, start.x, 1e-3f);
+  EXPECT_NEAR(w.ball.position.y, start.y, 0.02f);
+  EXPECT_NEAR(w.ball.position.z, start.z, 1e-3f);
+}
+
+// The whole grid from the start: 120 angles x 80 powers. No shot may leave
+// the course or run over 30 seconds; some must hole in one. The holing shots
+// found here must be exactly what --solve prints, in its order.
+TEST(ShippedCourse, EveryAimFromTheStartStaysOnTheCourseAndEnds) {
+  const std::vector<shot_grid::Shot> grid = shot_grid::fullGrid();
+  std::vector<shot_grid::ShotResult> results;
+  ASSERT_TRUE(shot_grid::playAll(kCourse, grid, kMaxSteps, 0, results));
+  ASSERT_EQ(results.size(), grid.size());
+
+  int out = 0, timeout = 0;
+  for (const shot_grid::ShotResult& r : results) {
+    if (r.outcome == shot_grid::Outcome::Out && out++ < 10) {
+      ADD_FAILURE() << "shot " << r.shot.angle << "," << r.shot.power << " leaves the course";
+    }
+    if (r.outcome == shot_grid::Outcome::Timeout && timeout++ < 10) {
+      ADD_FAILURE() << "shot " << r.shot.angle << "," << r.shot.power << " still rolls after "
+                    << kMaxSteps << " steps";
+    }
+  }
+  EXPECT_EQ(out, 0);
+  EXPECT_EQ(timeout, 0);
+
+  const std::vector<shot_grid::ShotResult> holed = shot_grid::holingShots(results);
+  EXPECT_GE(holed.size(), 1u) << "no hole in one";
+  // ...but not from everywhere: the hole is to be earned.
+  EXPECT_LT(holed.size(), grid.size() / 100);
+
+  // --solve plays the same grid in the tool and must agree shot for shot.
+  SimRun solve = runSim("--solve --max-steps 3000");
+  EXPECT_EQ(solve.status, 0);
+  const std::vector<std::string> printed = lines(solve.out);
+  ASSERT_EQ(printed.size(), holed.size()) << solve.out;
+  for (size_t i = 0; i < holed.size(); ++i) {
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "{\"solve\":{\"angle\":%g,\"power\":%g},\"steps\":%ld,",
+                  static_cast<double>(holed[i].shot.angle),
+                  static_cast<double>(holed[i].shot.power), holed[i].steps);
+    EXPECT_EQ(printed[i].rfind(expected, 0), 0u) << printed[i] << " vs " << expected;
+    EXPECT_NE(printed[i].find("\"position\":["), std::string::npos) << printed[i];
+  }
+}
+
+// A player who aims at the ramp and then putts at the hole holes out in two
+// or three strokes; the shots go through the real tool.
+TEST(ShippedCourse, AReasonablePlayerHolesInAFewStrokes) {
+  const struct {
+    const char* shots;
+    int strokes;
+  } routes[] = {
+      {"--shot 345,24 --shot 198,3", 2},               // down the ramp onto the green, one putt
+      {"--shot 345,12 --shot 345,18 --shot 27,4.5", 3},  // short of the mound, ramp, putt
+      {"--shot 345,26", 1},                             // the hole in one
+  };
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.shots);
+    SimRun run = runSim(std::string(r.shots) + " --max-steps 3000");
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string> printed = lines(run.out);
+    ASSERT_EQ(printed.size(), static_cast<size_t>(r.strokes)) << run.out;
+    for (int i = 0; i + 1 < r.strokes; ++i) {
+      EXPECT_NE(printed[i].find("\"outcome\":\"rest\""), std::string::npos) << printed[i];
+    }
+    EXPECT_NE(printed.back().find("\"outcome\":\"holed\""), std::string::npos) << printed.back();
+    EXPECT_NE(printed.back().find("\"strokes\":" + std::to_string(r.strokes) + ","),
+              std::string::npos)
+        << printed.back();
+  }
+}
+
+TEST(SolveOption, RefusesShotsOfItsOwn) {
+  for (const char* args : {"--solve --shot 0,1", "--solve --trace", "--launch 1,0,0 --solve"}) {
+    SCOPED_TRACE(args);
+    SimRun run = runSim(std::string(args) + " 2>/dev/null");
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(SolveOption, AMissingCourseFailsWithoutOutput) {
+  SimRun run = runSim("--course /nonexistent/config.txt --solve 2>/dev/null");
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
