@@ -38,7 +38,8 @@ void BM_PuttFromTheStart(benchmark::State& state) {
     benchmark::DoNotOptimize(r.position);
     platform::clearRecordedSounds();
   }
-  state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+  state.counters["steps/s"] =
+      benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PuttFromTheStart)->Unit(benchmark::kMillisecond);
 

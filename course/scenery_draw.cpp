@@ -10,8 +10,12 @@
 
 namespace {
 
-void translate(const Tuple& t) { glTranslatef(t.x, t.y, t.z); }
-void untranslate(const Tuple& t) { glTranslatef(-t.x, -t.y, -t.z); }
+void translate(const Tuple& t) {
+  glTranslatef(t.x, t.y, t.z);
+}
+void untranslate(const Tuple& t) {
+  glTranslatef(-t.x, -t.y, -t.z);
+}
 
 // Translate by the model's position, turn by its yaw, draw, undo.
 void drawPlaced(Model* m) {
@@ -43,9 +47,9 @@ void GolfWorld::drawModels() {
     const float speed = ball.speed();
 
     // Opaque models, in world coordinates, with the depth test.
-    for (Model* m : {static_cast<Model*>(goblin1), static_cast<Model*>(goblin2),
-                     static_cast<Model*>(goblin3), static_cast<Model*>(stones1),
-                     static_cast<Model*>(stones2)}) {
+    for (Model* m :
+         {static_cast<Model*>(goblin1), static_cast<Model*>(goblin2), static_cast<Model*>(goblin3),
+          static_cast<Model*>(stones1), static_cast<Model*>(stones2)}) {
       drawPlaced(m);
     }
 

@@ -53,7 +53,8 @@ struct SimRun {
 };
 
 SimRun runSim(const std::string& args) {
-  const std::string command = std::string("\"") + WP_SIM + "\" --course \"" + kCourse + "\" " + args;
+  const std::string command =
+      std::string("\"") + WP_SIM + "\" --course \"" + kCourse + "\" " + args;
   FILE* p = popen(command.c_str(), "r");
   SimRun r{"", -1};
   if (p == nullptr) return r;
@@ -80,9 +81,9 @@ TEST(ShippedCourse, ReadsCleanlyAndUsesEveryRecordKind) {
   CourseRecord r;
   while (reader.next(r)) ++counts[static_cast<int>(r.kind)];
   EXPECT_EQ(errors.str(), "");
-  for (CourseRecordKind k : {CourseRecordKind::Triangle, CourseRecordKind::InCone,
-                             CourseRecordKind::OutCone, CourseRecordKind::BallVelocity,
-                             CourseRecordKind::BallPosition, CourseRecordKind::Hole}) {
+  for (CourseRecordKind k :
+       {CourseRecordKind::Triangle, CourseRecordKind::InCone, CourseRecordKind::OutCone,
+        CourseRecordKind::BallVelocity, CourseRecordKind::BallPosition, CourseRecordKind::Hole}) {
     EXPECT_GE(counts[static_cast<int>(k)], 1) << kindName(k);
   }
   EXPECT_EQ(counts[static_cast<int>(CourseRecordKind::Hole)], 1);
@@ -188,7 +189,8 @@ TEST(ShippedCourse, EveryAimFromTheStartStaysOnTheCourseAndEnds) {
   ASSERT_EQ(printed.size(), holed.size()) << solve.out;
   for (size_t i = 0; i < holed.size(); ++i) {
     char expected[128];
-    std::snprintf(expected, sizeof expected, "{\"solve\":{\"angle\":%g,\"power\":%g},\"steps\":%ld,",
+    std::snprintf(expected, sizeof expected,
+                  "{\"solve\":{\"angle\":%g,\"power\":%g},\"steps\":%ld,",
                   static_cast<double>(holed[i].shot.angle),
                   static_cast<double>(holed[i].shot.power), holed[i].steps);
     EXPECT_EQ(printed[i].rfind(expected, 0), 0u) << printed[i] << " vs " << expected;
@@ -203,9 +205,9 @@ TEST(ShippedCourse, AReasonablePlayerHolesInAFewStrokes) {
     const char* shots;
     int strokes;
   } routes[] = {
-      {"--shot 345,24 --shot 198,3", 2},               // down the ramp onto the green, one putt
+      {"--shot 345,24 --shot 198,3", 2},                 // down the ramp onto the green, one putt
       {"--shot 345,12 --shot 345,18 --shot 27,4.5", 3},  // short of the mound, ramp, putt
-      {"--shot 345,26", 1},                             // the hole in one
+      {"--shot 345,26", 1},                              // the hole in one
   };
   for (const auto& r : routes) {
     SCOPED_TRACE(r.shots);

@@ -1,11 +1,12 @@
 // The scenery's arithmetic: the animation driven by simTime, the paddle's
 // placement from the aim, and the paddle's swing over the steps of a shot.
+#include "course/scenery.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "assets/ms3d.h"
-#include "course/scenery.h"
 #include "world/golf_world.h"
 
 namespace {
@@ -63,9 +64,8 @@ TEST_F(SceneryWorld, UpdateModelsFollowsSimTime) {
   const struct {
     MilkshapeModel* model;
     float yaw;
-  } yaws[] = {{world->skull1, 1},  {world->skull2, 0.01f}, {world->skull3, 5},
-              {world->skull4, 2},  {world->ghost1, 4},     {world->ghost2, 2},
-              {world->ghost3, 1},  {world->ghost4, 6}};
+  } yaws[] = {{world->skull1, 1}, {world->skull2, 0.01f}, {world->skull3, 5}, {world->skull4, 2},
+              {world->ghost1, 4}, {world->ghost2, 2},     {world->ghost3, 1}, {world->ghost4, 6}};
   for (const auto& y : yaws) EXPECT_NEAR(y.model->yaw, y.yaw, 1e-5f);
 
   // Yaw keeps growing, it is not set from the time.

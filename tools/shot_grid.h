@@ -27,10 +27,14 @@ enum class Outcome { Rest, Holed, Out, Timeout };
 
 inline const char* outcomeName(Outcome o) {
   switch (o) {
-    case Outcome::Rest: return "rest";
-    case Outcome::Holed: return "holed";
-    case Outcome::Out: return "out";
-    case Outcome::Timeout: return "timeout";
+    case Outcome::Rest:
+      return "rest";
+    case Outcome::Holed:
+      return "holed";
+    case Outcome::Out:
+      return "out";
+    case Outcome::Timeout:
+      return "timeout";
   }
   return "?";
 }
@@ -74,8 +78,8 @@ inline ShotResult playFromHere(GolfWorld& world, Shot shot, long maxSteps) {
     ++steps;
     out = world.wentOutOfBounds;
   }
-  const Outcome o = world.won  ? Outcome::Holed
-                    : out      ? Outcome::Out
+  const Outcome o = world.won      ? Outcome::Holed
+                    : out          ? Outcome::Out
                     : world.paused ? Outcome::Rest
                                    : Outcome::Timeout;
   return {shot, o, steps, world.ball.position};
