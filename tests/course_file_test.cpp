@@ -182,6 +182,15 @@ TEST_F(CourseFile, AMissingFileIsReportedWithTheReason) {
   EXPECT_EQ(world.triangles.size(), kFixed);
 }
 
+TEST_F(CourseFile, ADirectoryIsNotACourse) {
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(world.readFile(dir));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            dir + ": cannot open the course file: it is a directory\n");
+  EXPECT_EQ(console.str(), "");
+}
+
 TEST_F(CourseFile, ReadingAgainReplacesTheCourse) {
   read(std::string(kTriangle) + kTriangle);
   Read r = read(kTriangle);

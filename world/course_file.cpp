@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -36,6 +37,13 @@ bool GolfWorld::readFile(const std::string& filename) {
   if (hooks.loadTextures) hooks.loadTextures();
   for (const FixedCone& c : kFixedCones) addOutCone(c.base, c.toPeak, c.toRim, kFixedConeColor);
 
+  // A directory opens as a stream on Linux and then reads as empty, which
+  // would pass for a course of nothing but the posts.
+  std::error_code ec;
+  if (std::filesystem::is_directory(filename, ec)) {
+    std::cerr << filename << ": cannot open the course file: it is a directory\n";
+    return false;
+  }
   std::ifstream in(filename, std::ios::binary);
   if (!in) {
     std::cerr << filename << ": cannot open the course file: " << std::strerror(errno) << "\n";
