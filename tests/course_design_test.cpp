@@ -225,6 +225,63 @@ TEST(ShippedCourse, AReasonablePlayerHolesInAFewStrokes) {
   }
 }
 
+// The player's later strokes start wherever the ball came to rest. From the
+// places the routes above pass (on the terrace before the mound, on the
+// green, on the funnel's floor) a coarser grid of aims must stay on the
+// course and end in time as well.
+TEST(ShippedCourse, LaterStrokesStayOnTheCourseToo) {
+  LoadedCourse c = loadCourse();
+  GolfWorld& w = *c.world;
+  std::vector<Tuple> places;
+  places.push_back(shot_grid::playFromStart(w, {345, 24}, kMaxSteps).position);
+  places.push_back(shot_grid::playFromStart(w, {345, 12}, kMaxSteps).position);
+  places.push_back(shot_grid::playFromHere(w, {345, 18}, kMaxSteps).position);
+  for (const Tuple& p : places) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+
+  std::vector<shot_grid::Shot> coarse;
+  for (const shot_grid::Shot& s : shot_grid::fullGrid()) {
+    const int angleStep = static_cast<int>(s.angle / 3), powerStep = static_cast<int>(s.power * 2);
+    if (angleStep % 3 == 0 && powerStep % 4 == 0) coarse.push_back(s);
+  }
+  ASSERT_EQ(coarse.size(), 40u * 20u);
+
+  for (const Tuple& p : places) {
+    SCOPED_TRACE(testing::Message() << "from " << p.x << ", " << p.y << ", " << p.z);
+    std::vector<shot_grid::ShotResult> results;
+    ASSERT_TRUE(shot_grid::playAll(kCourse, coarse, kMaxSteps, 0, results, &p));
+    int bad = 0;
+    for (const shot_grid::ShotResult& r : results) {
+      if (r.outcome != shot_grid::Outcome::Out && r.outcome != shot_grid::Outcome::Timeout)
+        continue;
+      if (bad++ < 10) {
+        ADD_FAILURE() << "shot " << r.shot.angle << "," << r.shot.power << ": "
+                      << shot_grid::outcomeName(r.outcome);
+      }
+    }
+    EXPECT_EQ(bad, 0);
+  }
+}
+
+// The solver builds one world per core from the course file; what the reader
+// has to say about the file is still said once.
+TEST(SolveOption, ReportsACourseFileOnlyOnce) {
+  const std::string path = testing::TempDir() + "wp_solve_remarks.txt";
+  {
+    std::ofstream f(path, std::ios::binary);
+    f << "tri -5 0 -5 -5 0 5 5 0 -5 0 0 0 a small floor\n"
+         "qqq\n"
+         "ballpos 0 0.25 0 the ball\n";
+  }
+  SimRun run = runSim("--course \"" + path + "\" --solve --max-steps 400 2>&1 >/dev/null");
+  EXPECT_EQ(run.status, 0);
+  size_t mentions = 0;
+  for (size_t at = run.out.find(path); at != std::string::npos; at = run.out.find(path, at + 1)) {
+    ++mentions;
+  }
+  EXPECT_EQ(mentions, 1u) << run.out;
+  std::remove(path.c_str());
+}
+
 TEST(SolveOption, RefusesShotsOfItsOwn) {
   for (const char* args : {"--solve --shot 0,1", "--solve --trace", "--launch 1,0,0 --solve"}) {
     SCOPED_TRACE(args);

@@ -11,6 +11,7 @@
 // thread, so the course reader's messages come once and in order.
 #include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -100,12 +101,14 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-// Plays every shot from the start of the course in `courseFile`, spread over
-// `threads` worker threads (0: one per core). Results come back in the order
-// of `shots`. False, with nothing played, when the course cannot be read
-// (the reader has said why on standard error).
+// Plays every shot from the start of the course in `courseFile` (or, with
+// `from`, from a ball resting there), spread over `threads` worker threads
+// (0: one per core). Results come back in the order of `shots`. False, with
+// nothing played, when the course cannot be read (the reader has said why on
+// standard error, once).
 inline bool playAll(const std::string& courseFile, const std::vector<Shot>& shots, long maxSteps,
-                    unsigned threads, std::vector<ShotResult>& results) {
+                    unsigned threads, std::vector<ShotResult>& results,
+                    const Tuple* from = nullptr) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(1, shots.size())));
 
@@ -115,20 +118,29 @@ inline bool playAll(const std::string& courseFile, const std::vector<Shot>& shot
   GolfWorld::hooks = WorldHooks{};
   GolfWorld::hooks.console = &nullConsole;
 
+  // The first world reads the course aloud; the others read the same file,
+  // so their remarks on it would only repeat the first one's.
   std::vector<std::unique_ptr<GolfWorld>> worlds;
-  for (unsigned i = 0; i < threads; ++i) {
+  std::streambuf* errors = std::cerr.rdbuf();
+  bool read = true;
+  for (unsigned i = 0; i < threads && read; ++i) {
     worlds.push_back(std::make_unique<GolfWorld>());
-    if (!worlds.back()->readFile(courseFile)) {
-      GolfWorld::hooks = saved;
-      return false;
-    }
+    read = worlds.back()->readFile(courseFile);
+    std::cerr.rdbuf(&nullBuffer);
+  }
+  std::cerr.rdbuf(errors);
+  if (!read) {
+    GolfWorld::hooks = saved;
+    return false;
   }
 
   results.assign(shots.size(), ShotResult{});
   std::atomic<size_t> next{0};
   auto work = [&](GolfWorld* world) {
     for (size_t i; (i = next.fetch_add(1)) < shots.size();) {
-      results[i] = playFromStart(*world, shots[i], maxSteps);
+      world->reset();
+      if (from) world->ball = GolfBall(*from);
+      results[i] = playFromHere(*world, shots[i], maxSteps);
       platform::clearRecordedSounds();  // this thread's list only
     }
   };
