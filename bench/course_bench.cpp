@@ -1,6 +1,6 @@
 // What a step costs on the shipped course: one whole putt from the start (the
-// hole in one, about 840 steps, through every part of the course), a single
-// step of a ball rolling on the terrace, and the swept-sphere test against
+// hole in one, about 840 steps, through every part of the course), steps of a
+// ball rolling on the terrace, and the swept-sphere test against
 // one triangle, with and without a contact.
 #include <benchmark/benchmark.h>
 
@@ -43,22 +43,22 @@ void BM_PuttFromTheStart(benchmark::State& state) {
 }
 BENCHMARK(BM_PuttFromTheStart)->Unit(benchmark::kMillisecond);
 
-// One step with the ball rolling fast across the terrace: the common case
-// that every shot spends most of its steps in.
-void BM_StepRollingOnTheTerrace(benchmark::State& state) {
+// A ball rolling fast across the open terrace, 100 steps from the same
+// start each time (the reset is cheap beside them): the common case that every
+// shot spends most of its steps in. Reported per step.
+void BM_StepsRollingOnTheTerrace(benchmark::State& state) {
   GolfWorld& w = shippedCourse();
   for (auto _ : state) {
-    state.PauseTiming();
     w.reset();
-    w.ball = GolfBall(Tuple(10, BALL_RADIUS, 5), Tuple(8, 0, 3));
+    w.ball = GolfBall(Tuple(0, BALL_RADIUS, 5), Tuple(8, 0, 3));
     w.unpause();
-    state.ResumeTiming();
-    w.timeStep();
+    for (int i = 0; i < 100; ++i) w.timeStep();
     benchmark::DoNotOptimize(w.ball.position);
+    platform::clearRecordedSounds();
   }
-  platform::clearRecordedSounds();
+  state.SetItemsProcessed(state.iterations() * 100);
 }
-BENCHMARK(BM_StepRollingOnTheTerrace);
+BENCHMARK(BM_StepsRollingOnTheTerrace);
 
 // The per-triangle test the step makes for every triangle near the sweep.
 void BM_AlphaCollide(benchmark::State& state) {
