@@ -608,6 +608,7 @@ def main():
                         s.capture().save_png(os.path.join(scratch, "failed.png"))
                     except Exception:  # the game may be gone; the failure says more
                         pass
+                    print("the game's standard error ends:\n" + s.read_stderr()[-3000:])
                     raise
     except Failure as e:
         print("%s: FAILED: %s" % (args.scenario, e))
