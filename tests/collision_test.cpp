@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "tests/tuple_expect.h"
+
 #include "physics/collision_detector.h"
 #include "physics/golf_ball.h"
 
 namespace {
-
-void expectNear(const Tuple& got, const Tuple& want, float tol) {
-  EXPECT_NEAR(got.x, want.x, tol);
-  EXPECT_NEAR(got.y, want.y, tol);
-  EXPECT_NEAR(got.z, want.z, tol);
-}
 
 struct SweepCase {
   const char* name;

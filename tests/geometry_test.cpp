@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/tuple_expect.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -7,12 +9,6 @@
 #include "physics/rotation.h"
 
 namespace {
-
-void expectNear(const Tuple& got, const Tuple& want, float tol = 1e-6f) {
-  EXPECT_NEAR(got.x, want.x, tol);
-  EXPECT_NEAR(got.y, want.y, tol);
-  EXPECT_NEAR(got.z, want.z, tol);
-}
 
 struct VectorCase {
   const char* name;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/tuple_expect.h"
+
 #include <cmath>
 
 #include "physics/golf_ball.h"
@@ -7,12 +9,6 @@
 #include "platform/sound_record.h"
 
 namespace {
-
-void expectNear(const Tuple& got, const Tuple& want, float tol = 1e-5f) {
-  EXPECT_NEAR(got.x, want.x, tol);
-  EXPECT_NEAR(got.y, want.y, tol);
-  EXPECT_NEAR(got.z, want.z, tol);
-}
 
 struct BounceCase {
   const char* name;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/tuple_expect.h"
+
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -7,12 +9,6 @@
 #include "physics/triangle.h"
 
 namespace {
-
-void expectNear(const Tuple& got, const Tuple& want, float tol) {
-  EXPECT_NEAR(got.x, want.x, tol);
-  EXPECT_NEAR(got.y, want.y, tol);
-  EXPECT_NEAR(got.z, want.z, tol);
-}
 
 // Every frame of a non-degenerate triangle must put its corners where the
 // collision test expects them, whatever direction the edges run in.
