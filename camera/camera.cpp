@@ -16,7 +16,9 @@ CVector3 Cross(CVector3 a, CVector3 b) {
   return CVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-float Magnitude(CVector3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+float Magnitude(CVector3 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
 CVector3 Normalize(CVector3 v) {
   float m = Magnitude(v);

@@ -1,8 +1,8 @@
 #include "course/course_reader.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -10,7 +10,9 @@ namespace {
 bool isWhiteSpace(int c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isDigit(int c) {
+  return c >= '0' && c <= '9';
+}
 
 // Words and offending text are quoted in messages up to this length.
 constexpr size_t kQuoteLimit = 40;
@@ -41,12 +43,18 @@ int numberCount(CourseRecordKind kind) {
 
 const char* kindName(CourseRecordKind kind) {
   switch (kind) {
-    case CourseRecordKind::Triangle: return "triangle";
-    case CourseRecordKind::InCone: return "in-cone";
-    case CourseRecordKind::OutCone: return "out-cone";
-    case CourseRecordKind::BallVelocity: return "ball-velocity";
-    case CourseRecordKind::BallPosition: return "ball-position";
-    case CourseRecordKind::Hole: return "hole";
+    case CourseRecordKind::Triangle:
+      return "triangle";
+    case CourseRecordKind::InCone:
+      return "in-cone";
+    case CourseRecordKind::OutCone:
+      return "out-cone";
+    case CourseRecordKind::BallVelocity:
+      return "ball-velocity";
+    case CourseRecordKind::BallPosition:
+      return "ball-position";
+    case CourseRecordKind::Hole:
+      return "hole";
   }
   return "record";
 }
@@ -196,7 +204,8 @@ bool CourseReader::readNumber(float& value, CourseRecordKind kind, int recordLin
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed) ||
       std::fabs(parsed) > std::numeric_limits<float>::max()) {
     report(line_, "the number " + quoted(text.substr(0, kQuoteLimit), text.size() > kQuoteLimit) +
-                      " in " + what + " is out of range; reading stops here and the record is dropped");
+                      " in " + what +
+                      " is out of range; reading stops here and the record is dropped");
     return false;
   }
   value = static_cast<float>(parsed);

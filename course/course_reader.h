@@ -31,8 +31,8 @@ enum class CourseRecordKind { Triangle, InCone, OutCone, BallVelocity, BallPosit
 
 struct CourseRecord {
   CourseRecordKind kind;
-  int line;             // where its record word stands
-  float numbers[12];    // count(kind) of them are set
+  int line;           // where its record word stands
+  float numbers[12];  // count(kind) of them are set
 };
 
 // How many numbers a record of this kind holds.

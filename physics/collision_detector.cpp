@@ -9,7 +9,9 @@ namespace {
 
 constexpr float R = BALL_RADIUS;
 
-float sqrtRounded(float v) { return static_cast<float>(std::sqrt(static_cast<double>(v))); }
+float sqrtRounded(float v) {
+  return static_cast<float>(std::sqrt(static_cast<double>(v)));
+}
 
 // Picks the earliest of three fractions; ties go to the higher index, and
 // none (-1) when all three are 1.
@@ -66,8 +68,8 @@ float CollisionDetector::alphaCollide(Triangle& t, const Tuple& p0, const Tuple&
 // the origin, corner 2 at (L, 0, 0) and corner 1 at (a, 0, c), c > 0. The
 // centre touches the plane when it is R above it: p0.y + s (p1.y - p0.y) = R.
 float CollisionDetector::faceCollide(const Triangle& t, const Tuple& p0, const Tuple& p1) const {
-  if (p0.y < R) return 1;       // behind the face, or already closer than R
-  if (p0.y <= p1.y) return 1;   // not approaching the plane
+  if (p0.y < R) return 1;      // behind the face, or already closer than R
+  if (p0.y <= p1.y) return 1;  // not approaching the plane
   float s = (R - p0.y) / (p1.y - p0.y);
   if (s < 0 || s > 1) return 1;
   Tuple q = p0 + s * (p1 - p0);

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <ostream>
 
-bool Tuple::operator==(const Tuple& o) const { return x == o.x && y == o.y && z == o.z; }
+bool Tuple::operator==(const Tuple& o) const {
+  return x == o.x && y == o.y && z == o.z;
+}
 
-const Tuple Tuple::operator+(const Tuple& o) const { return Tuple(x + o.x, y + o.y, z + o.z); }
+const Tuple Tuple::operator+(const Tuple& o) const {
+  return Tuple(x + o.x, y + o.y, z + o.z);
+}
 
 Tuple& Tuple::operator+=(const Tuple& o) {
   x += o.x;
@@ -15,7 +19,9 @@ Tuple& Tuple::operator+=(const Tuple& o) {
   return *this;
 }
 
-const Tuple Tuple::operator-(const Tuple& o) const { return Tuple(x - o.x, y - o.y, z - o.z); }
+const Tuple Tuple::operator-(const Tuple& o) const {
+  return Tuple(x - o.x, y - o.y, z - o.z);
+}
 
 Tuple& Tuple::operator-=(const Tuple& o) {
   x -= o.x;
@@ -24,7 +30,9 @@ Tuple& Tuple::operator-=(const Tuple& o) {
   return *this;
 }
 
-const Tuple Tuple::operator-() const { return *this * -1.0f; }
+const Tuple Tuple::operator-() const {
+  return *this * -1.0f;
+}
 
 Tuple& Tuple::operator*=(float f) {
   x *= f;
@@ -51,7 +59,9 @@ const float& Tuple::operator[](int i) const {
   return i == 0 ? x : (i == 1 ? y : z);
 }
 
-float Tuple::dot(const Tuple& o) const { return x * o.x + y * o.y + z * o.z; }
+float Tuple::dot(const Tuple& o) const {
+  return x * o.x + y * o.y + z * o.z;
+}
 
 const Tuple Tuple::cross(const Tuple& o) const {
   return Tuple(y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x);
@@ -90,7 +100,9 @@ const Tuple operator*(const Tuple& toMultiply, const float& factor) {
   return r;
 }
 
-const Tuple operator*(const float& factor, const Tuple& toMultiply) { return toMultiply * factor; }
+const Tuple operator*(const float& factor, const Tuple& toMultiply) {
+  return toMultiply * factor;
+}
 
 const Tuple operator/(const Tuple& toDivide, const float& factor) {
   Tuple r(toDivide);

@@ -8,7 +8,9 @@ const Tuple GRAVITY(0, -10, 0);
 namespace {
 // DT x alpha is formed in double and rounded to float, as every product with
 // DT is, so the figures match a float32 simulation exactly.
-float stepFactor(float alpha) { return static_cast<float>(static_cast<double>(alpha) * DT); }
+float stepFactor(float alpha) {
+  return static_cast<float>(static_cast<double>(alpha) * DT);
+}
 }  // namespace
 
 GolfBall::GolfBall() : GolfBall(Tuple(0, 0, BALL_RADIUS)) {}
@@ -20,9 +22,13 @@ GolfBall::GolfBall(const Tuple& position, const Tuple& velocity)
   rotation::identity(orientation);
 }
 
-void GolfBall::feelGravity() { velocity += GRAVITY * static_cast<float>(DT); }
+void GolfBall::feelGravity() {
+  velocity += GRAVITY * static_cast<float>(DT);
+}
 
-const Tuple GolfBall::positionAt(float alpha) const { return position + velocity * stepFactor(alpha); }
+const Tuple GolfBall::positionAt(float alpha) const {
+  return position + velocity * stepFactor(alpha);
+}
 
 void GolfBall::move(float alpha) {
   // 3.14159 enters as its float value, the rest of the product in double.
@@ -52,7 +58,9 @@ void GolfBall::bounce(const Tuple& normal) {
   if (vn.length() > BOUNCE_SOUND_THRESHOLD) platform::playSound("quack.wav");
 }
 
-bool GolfBall::mayBeStopped() const { return velocity.x == 0 && velocity.y == 0 && velocity.z == 0; }
+bool GolfBall::mayBeStopped() const {
+  return velocity.x == 0 && velocity.y == 0 && velocity.z == 0;
+}
 
 void GolfBall::halt() {
   velocity = Tuple(0, 0, 0);

@@ -1,5 +1,6 @@
-#include "platform/message_box.h"
 #include "platform/message_box_record.h"
+
+#include "platform/message_box.h"
 
 namespace platform {
 namespace {
@@ -9,8 +10,14 @@ std::vector<RecordedMessage>& log() {
 }
 }  // namespace
 
-void showMessageBox(const char* text, const char* caption) { log().push_back({text, caption}); }
-const std::vector<RecordedMessage>& recordedMessages() { return log(); }
-void clearRecordedMessages() { log().clear(); }
+void showMessageBox(const char* text, const char* caption) {
+  log().push_back({text, caption});
+}
+const std::vector<RecordedMessage>& recordedMessages() {
+  return log();
+}
+void clearRecordedMessages() {
+  log().clear();
+}
 
 }  // namespace platform

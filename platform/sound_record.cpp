@@ -1,5 +1,6 @@
-#include "platform/sound.h"
 #include "platform/sound_record.h"
+
+#include "platform/sound.h"
 
 namespace platform {
 namespace {
@@ -11,8 +12,14 @@ std::vector<std::string>& log() {
 }
 }  // namespace
 
-void playSound(const std::string& wavFileName) { log().push_back(wavFileName); }
-const std::vector<std::string>& recordedSounds() { return log(); }
-void clearRecordedSounds() { log().clear(); }
+void playSound(const std::string& wavFileName) {
+  log().push_back(wavFileName);
+}
+const std::vector<std::string>& recordedSounds() {
+  return log();
+}
+void clearRecordedSounds() {
+  log().clear();
+}
 
 }  // namespace platform

@@ -311,7 +311,7 @@ struct ModelCase {
 TEST_F(AssetGenerator, ModelsAreWellFormedClosedAndSizedForTheirPlaces) {
   const ModelCase cases[] = {
       {"skulltest.ms3d", 0.4, 0.6, 0.3, 0.6, -0.35, 0.0},  // hovers around the ball
-      {"goblin.ms3d", 3.0, 4.0, 1.0, 3.5, 0.0, 0.0},       // feet on the ground
+      {"goblin.ms3d", 6.5, 7.0, 2.0, 7.0, -5.0, -5.0},     // feet on the lower ground
       {"stones.ms3d", 0.8, 2.5, 2.0, 5.0, 0.0, 0.0},       // a heap on the ground
       {"paddle.ms3d", 2.8, 3.3, 0.4, 0.8, -0.26, -0.24},   // sole under the ball's centre
       {"ghostbig.ms3d", 2.0, 3.0, 1.0, 3.0, 0.0, 0.3},     // hem just above its anchor
@@ -401,7 +401,7 @@ TEST_F(AssetGenerator, GoblinFacesModelMinusXWithGlowingEyes) {
   EXPECT_GT(-all.lo[0], 2 * all.hi[0]);
   ASSERT_LT(eyes.lo[0], eyes.hi[0]) << "no eyes group";
   EXPECT_LT(eyes.hi[0], 0);
-  EXPECT_GT(eyes.lo[1], 2.5);
+  EXPECT_GT(eyes.lo[1], all.lo[1] + 0.75 * all.size(1)) << "eyes not in the head";
   EXPECT_LT(std::fabs(eyes.lo[2] + eyes.hi[2]), 0.05) << "eyes not symmetric";
   for (const auto& g : m.groups) {
     const auto& e = m.emissive[g.material];

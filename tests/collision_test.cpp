@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/tuple_expect.h"
-
 #include "physics/collision_detector.h"
 #include "physics/golf_ball.h"
+#include "tests/tuple_expect.h"
 
 namespace {
 
@@ -21,9 +20,19 @@ TEST(CollisionDetector, FaceEdgeAndCornerSweeps) {
       {"face from above", {0.2f, 0.5f, 0.2f}, {0.2f, 0, 0.2f}, 0.5f, {0, 1, 0}, 1e-6f},
       {"stops short of the plane", {0.2f, 1, 0.2f}, {0.2f, 0.5f, 0.2f}, 1, {}, 0},
       {"edge from behind", {0.2f, -0.5f, 0.15f}, {0.2f, 0, 0.15f}, 0.6f, {0, -0.2f, 0.15f}, 1e-5f},
-      {"edge from outside, low", {0.5f, 0.15f, -0.5f}, {0.5f, 0.15f, 0}, 0.6f, {0, 0.15f, -0.2f}, 1e-5f},
+      {"edge from outside, low",
+       {0.5f, 0.15f, -0.5f},
+       {0.5f, 0.15f, 0},
+       0.6f,
+       {0, 0.15f, -0.2f},
+       1e-5f},
       {"corner", {-0.5f, 0.1f, -0.5f}, {0, 0.1f, 0}, 0.67596f, {-0.16202f, 0.1f, -0.16202f}, 1e-4f},
-      {"through from behind, clear of the edges", {0.3f, -0.5f, 0.3f}, {0.3f, 0.5f, 0.3f}, 1, {}, 0},
+      {"through from behind, clear of the edges",
+       {0.3f, -0.5f, 0.3f},
+       {0.3f, 0.5f, 0.3f},
+       1,
+       {},
+       0},
       {"starting inside passes through", {0.2f, 0.1f, 0.2f}, {0.2f, -0.4f, 0.2f}, 1, {}, 0},
       {"no motion", {0.2f, 0.25f, 0.2f}, {0.2f, 0.25f, 0.2f}, 1, {}, 0},
       {"face beside the triangle", {2, 0.5f, 2}, {2, 0, 2}, 1, {}, 0},

@@ -39,8 +39,13 @@ class CourseFile : public ::testing::Test {
     ::testing::internal::CaptureStderr();
     bool opened = world.readFile(path);
     std::string errors = ::testing::internal::GetCapturedStderr();
-    return {opened, console.str(), errors, world.triangles.size(), world.ballStartPosition,
-            world.ballStartVelocity, world.holeCenter};
+    return {opened,
+            console.str(),
+            errors,
+            world.triangles.size(),
+            world.ballStartPosition,
+            world.ballStartVelocity,
+            world.holeCenter};
   }
   // "FILE:LINE: " as a diagnostic begins.
   std::string at(int line) const { return path + ":" + std::to_string(line) + ": "; }
@@ -84,7 +89,8 @@ TEST_F(CourseFile, LayoutsThatReadAlike) {
     std::string text;
   } cases[] = {
       {"plain", std::string(kTriangle) + "bxyzp 1 2 3\n"},
-      {"any t word, remark", "triangle 0 0 0 0 0 10 10 0 0 0.2 0.6 0.2 grass by the wall\nballposition 1 2 3 start\n"},
+      {"any t word, remark",
+       "triangle 0 0 0 0 0 10 10 0 0 0.2 0.6 0.2 grass by the wall\nballposition 1 2 3 start\n"},
       {"numbers over two lines", "t 0 0 0 0 0 10\n10 0 0 0.2 0.6 0.2 rest\nballposition 1 2 3\n"},
       {"leading spaces", std::string("  ") + kTriangle + "   ballposition 1 2 3\n"},
       {"empty lines", std::string("\n") + kTriangle + "\n\nballposition 1 2 3\n\n"},
@@ -92,7 +98,8 @@ TEST_F(CourseFile, LayoutsThatReadAlike) {
       {"CRLF", "t 0 0 0 0 0 10 10 0 0 0.2 0.6 0.2\r\nballposition 1 2 3\r\n"},
       {"no final line feed", std::string(kTriangle) + "ballposition 1 2 3"},
       {"number forms", "t +0 -0 0. .0e0 0 1e1 10.0 0 0 0.2 0.6 0.2\nballposition 1 2E0 3e+0\n"},
-      {"ball velocity changes nothing", std::string(kTriangle) + "ballvelocity 5 5 5\nballposition 1 2 3\n"},
+      {"ball velocity changes nothing",
+       std::string(kTriangle) + "ballvelocity 5 5 5\nballposition 1 2 3\n"},
       {"last position wins", std::string(kTriangle) + "ballposition 9 9 9\nballposition 1 2 3\n"},
       {"long word and remark", "t" + std::string(300, 'x') + " 0 0 0 0 0 10 10 0 0 0.2 0.6 0.2 " +
                                    std::string(400, 'r') + "\nballposition 1 2 3\n"},
@@ -125,8 +132,8 @@ TEST_F(CourseFile, EveryRecordKind) {
 TEST_F(CourseFile, UnknownWordsAreSkippedAloneAndReportedOncePerLine) {
   Read r = read(std::string("# a remark line\n") + kTriangle + "xyz 1 2 3\n");
   EXPECT_EQ(r.triangles, kFixed + 1);
-  EXPECT_EQ(r.errors, at(1) + "unknown record \"#\" skipped\n" + at(3) +
-                          "unknown record \"xyz\" skipped\n");
+  EXPECT_EQ(r.errors,
+            at(1) + "unknown record \"#\" skipped\n" + at(3) + "unknown record \"xyz\" skipped\n");
 }
 
 TEST_F(CourseFile, AnUnreadableNumberEndsTheReading) {
@@ -157,7 +164,8 @@ TEST_F(CourseFile, AnUnreadableNumberEndsTheReading) {
 TEST_F(CourseFile, ARecordCutShortByTheEndOfTheFileIsDropped) {
   Read r = read(std::string(kTriangle) + "hole 1 2 3\n");
   EXPECT_EQ(r.triangles, kFixed + 1);
-  EXPECT_EQ(r.errors, at(2) + "the hole record is cut short by the end of the file; it is dropped\n");
+  EXPECT_EQ(r.errors,
+            at(2) + "the hole record is cut short by the end of the file; it is dropped\n");
 }
 
 TEST_F(CourseFile, ConesWithoutAnAxisAreSkippedWithAMessage) {
@@ -165,10 +173,12 @@ TEST_F(CourseFile, ConesWithoutAnAxisAreSkippedWithAMessage) {
                 std::string(kTriangle));
   EXPECT_EQ(r.triangles, kFixed + 1);
   EXPECT_EQ(r.errors,
-            at(1) + "the in-cone has no axis to turn its rim about (a zero rim vector, or its peak "
-                    "along the rim vector); it is skipped\n" +
-                at(2) + "the out-cone has no axis to turn its rim about (a zero rim vector, or its "
-                        "peak along the rim vector); it is skipped\n");
+            at(1) +
+                "the in-cone has no axis to turn its rim about (a zero rim vector, or its peak "
+                "along the rim vector); it is skipped\n" +
+                at(2) +
+                "the out-cone has no axis to turn its rim about (a zero rim vector, or its "
+                "peak along the rim vector); it is skipped\n");
 }
 
 TEST_F(CourseFile, AMissingFileIsReportedWithTheReason) {

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "physics/geometry.h"
 
-#include "tests/tuple_expect.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 
-#include "physics/geometry.h"
 #include "physics/rotation.h"
+#include "tests/tuple_expect.h"
 
 namespace {
 

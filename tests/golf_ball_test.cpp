@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "physics/golf_ball.h"
 
-#include "tests/tuple_expect.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "physics/golf_ball.h"
 #include "physics/rotation.h"
 #include "platform/sound_record.h"
+#include "tests/tuple_expect.h"
 
 namespace {
 
@@ -20,16 +20,46 @@ struct BounceCase {
 
 TEST(GolfBall, BounceTable) {
   const BounceCase cases[] = {
-      {"hard landing", {3, -4, 0}, {0, 0, 0}, {0, 1, 0},
-       {2.55f, 2.8f, 0}, {0, 0, -0.95f * 0.15f * 3}, 0.005f, {"quack.wav"}},
-      {"rolling without slip", {3, 0, 0}, {0, 0, -12}, {0, 1, 0},
-       {3, 0, 0}, {0, 0, -11.4f}, 0.005f, {}},
-      {"slow bounce halts", {0.1f, -0.3f, 0}, {0, 0, 0}, {0, 1, 0},
-       {0, 0, 0}, {0, 0, 0}, 0.005f, {"ooh.wav"}},
-      {"long normal is normalised", {3, -4, 0}, {0, 0, 0}, {0, 5, 0},
-       {2.55f, 2.8f, 0}, {0, 0, -0.95f * 0.15f * 3}, 0.005f, {"quack.wav"}},
-      {"zero normal changes nothing", {3, -4, 0}, {1, 2, 3}, {0, 0, 0},
-       {3, -4, 0}, {1, 2, 3}, 0, {}},
+      {"hard landing",
+       {3, -4, 0},
+       {0, 0, 0},
+       {0, 1, 0},
+       {2.55f, 2.8f, 0},
+       {0, 0, -0.95f * 0.15f * 3},
+       0.005f,
+       {"quack.wav"}},
+      {"rolling without slip",
+       {3, 0, 0},
+       {0, 0, -12},
+       {0, 1, 0},
+       {3, 0, 0},
+       {0, 0, -11.4f},
+       0.005f,
+       {}},
+      {"slow bounce halts",
+       {0.1f, -0.3f, 0},
+       {0, 0, 0},
+       {0, 1, 0},
+       {0, 0, 0},
+       {0, 0, 0},
+       0.005f,
+       {"ooh.wav"}},
+      {"long normal is normalised",
+       {3, -4, 0},
+       {0, 0, 0},
+       {0, 5, 0},
+       {2.55f, 2.8f, 0},
+       {0, 0, -0.95f * 0.15f * 3},
+       0.005f,
+       {"quack.wav"}},
+      {"zero normal changes nothing",
+       {3, -4, 0},
+       {1, 2, 3},
+       {0, 0, 0},
+       {3, -4, 0},
+       {1, 2, 3},
+       0,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

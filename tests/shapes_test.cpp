@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/tuple_expect.h"
-
 #include <cmath>
 
+#include "tests/tuple_expect.h"
 #include "world/golf_world.h"
 
 namespace {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,7 +18,8 @@ struct SimRun {
 };
 
 std::string tempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
+  return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name))
+      .string();
 }
 
 SimRun sim(const std::string& args) {
@@ -90,24 +90,28 @@ TEST(Sim, ADroppedBallBouncesLowerEachTimeAndRests) {
 }
 
 TEST(Sim, OutcomesAndStrokes) {
-  std::string f = course("floor.txt", std::string(kFloor) + "hole 10 0 0 0 0 0\nballposition 0 0.25 -25\n");
+  std::string f =
+      course("floor.txt", std::string(kFloor) + "hole 10 0 0 0 0 0\nballposition 0 0.25 -25\n");
   // Off the edge, then a short putt from where it was taken, then a hop.
   SimRun r = sim("--course " + f + " --shot 90,40 --shot 0,2 --launch 0,5,0");
   ASSERT_EQ(r.lines.size(), 3u);
   EXPECT_NE(r.lines[0].find("\"outcome\":\"out\""), std::string::npos) << r.lines[0];
-  EXPECT_NE(r.lines[0].find("\"strokes\":1,\"position\":[0,0.25,-25]"), std::string::npos) << r.lines[0];
+  EXPECT_NE(r.lines[0].find("\"strokes\":1,\"position\":[0,0.25,-25]"), std::string::npos)
+      << r.lines[0];
   EXPECT_NE(r.lines[1].find("\"outcome\":\"rest\""), std::string::npos) << r.lines[1];
   EXPECT_NE(r.lines[1].find("\"strokes\":2"), std::string::npos);
   EXPECT_NE(r.lines[2].find("\"strokes\":2"), std::string::npos);  // a launch counts no stroke
 
   SimRun t = sim("--course " + f + " --launch 0,5,0 --max-steps 3");
   ASSERT_EQ(t.lines.size(), 1u);
-  EXPECT_NE(t.lines[0].find("\"outcome\":\"timeout\",\"steps\":3"), std::string::npos) << t.lines[0];
+  EXPECT_NE(t.lines[0].find("\"outcome\":\"timeout\",\"steps\":3"), std::string::npos)
+      << t.lines[0];
 }
 
 TEST(Sim, OnceHoledLaterShotsAreNotTaken) {
-  std::string f = course("hole.txt", std::string("hole 0 0 0 0.5 0.5 0.5\nt -1 -1.1 -1 -1 -1.1 2 2 -1.1 -1 0 0 0\n") +
-                                         "ballposition 0.1 1 0\n");
+  std::string f = course(
+      "hole.txt", std::string("hole 0 0 0 0.5 0.5 0.5\nt -1 -1.1 -1 -1 -1.1 2 2 -1.1 -1 0 0 0\n") +
+                      "ballposition 0.1 1 0\n");
   SimRun r = sim("--course " + f + " --launch 0,0,0 --shot 0,10 --shot 0,10");
   ASSERT_EQ(r.status, 0) << r.errors;
   ASSERT_EQ(r.lines.size(), 1u);
@@ -115,8 +119,8 @@ TEST(Sim, OnceHoledLaterShotsAreNotTaken) {
 }
 
 TEST(Sim, UsageErrorsAndMissingCourses) {
-  const char* bad[] = {"--shot 1", "--shot a,b", "--launch 1,2", "--max-steps 0", "--frobnicate",
-                       "--course"};
+  const char* bad[] = {"--shot 1",      "--shot a,b",   "--launch 1,2",
+                       "--max-steps 0", "--frobnicate", "--course"};
   for (const char* args : bad) {
     SCOPED_TRACE(args);
     SimRun r = sim(args);
@@ -127,7 +131,8 @@ TEST(Sim, UsageErrorsAndMissingCourses) {
   SimRun r = sim("--course /nonexistent/course.txt --shot 0,1");
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.lines.empty());
-  EXPECT_EQ(r.errors, "/nonexistent/course.txt: cannot open the course file: No such file or directory\n");
+  EXPECT_EQ(r.errors,
+            "/nonexistent/course.txt: cannot open the course file: No such file or directory\n");
 }
 
 TEST(Sim, FloatsRoundTrip) {

@@ -97,7 +97,8 @@ TEST_F(StepTest, ContactsWithinTheWindowAreAveraged) {
     // A floor tilted about the z axis, a little higher under the ball.
     const float k = 0.1f;
     const float c = BALL_RADIUS * std::sqrt(1 + k * k) - BALL_RADIUS - offset;
-    Triangle tilted(Tuple(-10, -10 * k - c, -10), Tuple(-10, -10 * k - c, 20), Tuple(20, 20 * k - c, -10));
+    Triangle tilted(Tuple(-10, -10 * k - c, -10), Tuple(-10, -10 * k - c, 20),
+                    Tuple(20, 20 * k - c, -10));
     tilted.setVisual(Tuple(1, 0, 0));
     world->addTriangle(tilted);
     placeBall(Tuple(0, 0.35f, 0), Tuple(0, -10, 0));
@@ -124,9 +125,8 @@ TEST_F(StepTest, HoleBox) {
     Tuple p;
     bool in;
   } cases[] = {
-      {{0.25f, -0.5f, -0.25f}, true}, {{-0.25f, -1.25f, 0.25f}, true},
-      {{0.26f, -0.5f, 0}, false},     {{0, -0.49f, 0}, false},
-      {{0, -1.26f, 0}, false},        {{0, -0.75f, -0.26f}, false},
+      {{0.25f, -0.5f, -0.25f}, true}, {{-0.25f, -1.25f, 0.25f}, true}, {{0.26f, -0.5f, 0}, false},
+      {{0, -0.49f, 0}, false},        {{0, -1.26f, 0}, false},         {{0, -0.75f, -0.26f}, false},
   };
   for (const auto& c : cases) {
     world->ball = GolfBall(c.p);

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "physics/triangle.h"
 
-#include "tests/tuple_expect.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <sstream>
 
-#include "physics/triangle.h"
+#include "tests/tuple_expect.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ namespace {
 void checkFrames(const Triangle& t) {
   const Tuple n = t.normal();
   float scale = 1;
-  for (const Tuple& v : t.vertices) scale = std::max({scale, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+  for (const Tuple& v : t.vertices)
+    scale = std::max({scale, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
   const float tol = 5e-5f * scale;
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -32,7 +33,8 @@ void checkFrames(const Triangle& t) {
     expectNear(Tuple(0, 1, 0).matrixMultiply(t.fromEdgeFrame[i]), n, 1e-4f);
     // fromEdgeFrame undoes the rotation of toEdgeFrame.
     Tuple d(0.3f, -0.7f, 0.2f);
-    Tuple there = d.matrixMultiply(t.toEdgeFrame[i]) - Tuple(0, 0, 0).matrixMultiply(t.toEdgeFrame[i]);
+    Tuple there =
+        d.matrixMultiply(t.toEdgeFrame[i]) - Tuple(0, 0, 0).matrixMultiply(t.toEdgeFrame[i]);
     expectNear(there.matrixMultiply(t.fromEdgeFrame[i]), d, 1e-4f * scale);
   }
 }
@@ -64,7 +66,8 @@ TEST(Triangle, FramesHoldOnRandomTrianglesInEveryOrientation) {
   std::uniform_real_distribution<float> u(-50, 50);
   int checked = 0;
   while (checked < 300) {
-    Triangle t(Tuple(u(rng), u(rng), u(rng)), Tuple(u(rng), u(rng), u(rng)), Tuple(u(rng), u(rng), u(rng)));
+    Triangle t(Tuple(u(rng), u(rng), u(rng)), Tuple(u(rng), u(rng), u(rng)),
+               Tuple(u(rng), u(rng), u(rng)));
     // Slivers lose the precision the tolerance assumes; they are not what
     // this test is about.
     Tuple e1 = t.vertices[1] - t.vertices[0], e2 = t.vertices[2] - t.vertices[0];

@@ -23,7 +23,9 @@ const FixedCone kFixedCones[] = {
 };
 const Tuple kFixedConeColor(0.1f, 0.1f, 0.1f);
 
-Tuple tupleAt(const float* n) { return Tuple(n[0], n[1], n[2]); }
+Tuple tupleAt(const float* n) {
+  return Tuple(n[0], n[1], n[2]);
+}
 
 }  // namespace
 

@@ -61,4 +61,6 @@ void GolfWorld::win() {
   won = true;
 }
 
-std::ostream& GolfWorld::console() const { return hooks.console ? *hooks.console : std::cout; }
+std::ostream& GolfWorld::console() const {
+  return hooks.console ? *hooks.console : std::cout;
+}
