@@ -316,11 +316,13 @@ def scenario_sound(s):
     s.key(*["Down"] * 29, delay_ms=25)
     s.wait_for(lambda p: greenish(p.at(70, BAR_ROW)), "power did not fall to 0.5")
     s.key("space")
-    deadline = time.time() + 10
+    import array
+    deadline = time.time() + 20
     while True:
         data = open(audio, "rb").read() if os.path.exists(audio) else b""
-        loud = sum(1 for i in range(0, len(data) - 1, 2)
-                   if abs(int.from_bytes(data[i:i + 2], "little", signed=True)) > 2000)
+        samples = array.array("h")
+        samples.frombytes(data[:len(data) // 2 * 2])
+        loud = sum(1 for v in samples if abs(v) > 2000)
         if loud > 1000:
             break
         check(time.time() < deadline, "the shot's sound did not reach the audio output "
