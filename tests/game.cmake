@@ -39,9 +39,13 @@ if(Python3_FOUND)
     # The Xlib message box, through a probe that shows one box.
     add_executable(wp-message-box-probe e2e/message_box_probe.cpp)
     target_link_libraries(wp-message-box-probe PRIVATE wp_message_box_x11)
+    find_package(X11 REQUIRED)
+    add_executable(wp-send-close e2e/send_close.cpp)
+    target_link_libraries(wp-send-close PRIVATE X11::X11)
     add_test(NAME e2e_message_box
       COMMAND Python3::Interpreter ${wp_e2e_script} --scenario message_box
-              --game none --fixtures ${wp_e2e_fixtures} --probe $<TARGET_FILE:wp-message-box-probe>)
+              --game none --fixtures ${wp_e2e_fixtures} --probe $<TARGET_FILE:wp-message-box-probe>
+              --send-close $<TARGET_FILE:wp-send-close>)
     set_tests_properties(e2e_message_box PROPERTIES
       LABELS e2e TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 

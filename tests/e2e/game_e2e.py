@@ -448,12 +448,13 @@ def play_solved_shot(s, sim, course):
           "standard output differs after the shot:\n%r" % s.read_stdout())
 
 
-def scenario_message_box(s, probe):
-    """The message box shows caption and text, and closes on OK, Return or Escape."""
+def scenario_message_box(s, probe, send_close):
+    """The message box shows caption and text, and closes on OK, Return or Escape,
+    at the window manager's request, or when its window is destroyed."""
     import subprocess
     text = "First line of the message\nand a second, longer line of the message"
     caption = "Probe caption"
-    for close in ("Return", "Escape", "click", "KP_Enter"):
+    for close in ("Return", "Escape", "click", "KP_Enter", "window manager", "destroyed"):
         p = subprocess.Popen([probe, text, caption], env=s.env(), stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, start_new_session=True)
         try:
@@ -483,6 +484,11 @@ def scenario_message_box(s, probe):
             if close == "click":
                 # The OK button sits at the bottom, in the middle, 16 pixels up.
                 s.click(pic.width // 2, pic.height - 16 - 14)
+            elif close == "window manager":
+                r = subprocess.run([send_close, s.window], env=s.env(), timeout=10)
+                check(r.returncode == 0, "wp-send-close failed")
+            elif close == "destroyed":
+                s.xdotool("windowclose", s.window)  # its window taken away
             else:
                 s.xdotool("windowfocus", "--sync", s.window)
                 s.key(close)
@@ -555,6 +561,8 @@ def main():
                     choices=sorted(SCENARIOS) + ["fixtures", "with_assets", "message_box",
                                                  "gl_state"])
     ap.add_argument("--probe", help="message_box, gl_state: the probe program to run")
+    ap.add_argument("--send-close", help="message_box: the program that closes a window "
+                    "the way a window manager does")
     ap.add_argument("--sim")
     ap.add_argument("--assets", help="the folder the generated assets are built in")
     ap.add_argument("--course", help="the real course file, for with_assets")
@@ -579,7 +587,8 @@ def main():
                 check(r.returncode == 0, "the GL state probe failed (status %d)" % r.returncode)
         elif args.scenario == "message_box":
             with GameSession(None, scratch) as s:
-                scenario_message_box(s, os.path.abspath(args.probe))
+                scenario_message_box(s, os.path.abspath(args.probe),
+                                     os.path.abspath(args.send_close))
         elif args.scenario == "with_assets":
             course = args.course
             missing = [f for f in ASSET_FILES
