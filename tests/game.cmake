@@ -23,13 +23,13 @@ if(Python3_FOUND)
   if(WRAITHPUTT_GAME)
     set(wp_e2e_scenarios
       console power_bar rolling holed mouse_look resize sound sound_replaced no_audio_device
-      with_assets)
+      window_close with_assets)
     foreach(scenario ${wp_e2e_scenarios})
       add_test(NAME e2e_${scenario}
         COMMAND Python3::Interpreter ${wp_e2e_script} --scenario ${scenario}
                 --game $<TARGET_FILE:wraithputt> --fixtures ${wp_e2e_fixtures}
                 --assets ${WP_GAME_DIR} --course ${PROJECT_SOURCE_DIR}/data/config.txt
-                --sim $<TARGET_FILE:wraithputt-sim>)
+                --sim $<TARGET_FILE:wraithputt-sim> --send-close $<TARGET_FILE:wp-send-close>)
       # Mesa, GLUT and SDL keep allocations to the end; leaks there are not ours.
       set_tests_properties(e2e_${scenario} PROPERTIES
         LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77

@@ -384,6 +384,27 @@ def scenario_sound_replaced(s):
           "complaints about good sound files:\n" + s.read_stderr())
 
 
+def scenario_window_close(s, send_close):
+    """Closing the window ends the game through the normal exit path, sound
+    device open and all, with status 0 and nothing said."""
+    import subprocess
+    make_wav(os.path.join(s.scratch, "whip.wav"))
+    s.env_extra.update({"SDL_AUDIODRIVER": "disk",
+                        "SDL_DISKAUDIOFILE": os.path.join(s.scratch, "audio.raw")})
+    s.start_game()
+    s.key("space")
+    s.wait_for(bar_gone, "the shot did not roll")
+    r = subprocess.run([send_close, s.window], env=s.env(), timeout=10)
+    check(r.returncode == 0, "wp-send-close failed")
+    try:
+        status = s.proc.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        raise Failure("the game did not end when its window was closed")
+    check(status == 0, "the game ended with status %d:\n%s" % (status, s.read_stderr()))
+    check(s.read_stdout() == INTRODUCTION + LOADING,
+          "standard output differs:\n%r" % s.read_stdout())
+
+
 def scenario_no_audio_device(s):
     """Without an audio device the game plays on silently and says so once."""
     make_wav(os.path.join(s.scratch, "whip.wav"))
@@ -519,6 +540,7 @@ SCENARIOS = {
     "sound": ("bounce_course.txt", scenario_sound),
     "sound_replaced": ("bounce_course.txt", scenario_sound_replaced),
     "no_audio_device": ("bounce_course.txt", scenario_no_audio_device),
+    "window_close": ("bounce_course.txt", None),
 }
 
 ASSET_FILES = ("texture1.bmp", "sky.bmp", "brick.bmp", "rock.bmp", "groundtile.bmp",
@@ -607,6 +629,9 @@ def main():
                       "the sanitizers found a fault:\n" + err)
         else:
             course, run = SCENARIOS[args.scenario]
+            if args.scenario == "window_close":
+                send_close = os.path.abspath(args.send_close)
+                run = lambda s: scenario_window_close(s, send_close)  # noqa: E731
             shutil.copy(os.path.join(args.fixtures, course), os.path.join(scratch, "config.txt"))
             with GameSession(os.path.abspath(args.game), scratch) as s:
                 try:
