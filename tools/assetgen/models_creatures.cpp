@@ -95,7 +95,19 @@ double goblinLocal(V3 q) {
 V3 goblinFrame(V3 p) {
   return {p.z, p.y, -p.x};
 }
-constexpr double kGoblinScale = 1.06;  // authored 3.35 tall; stands about 3.55
+// Authored 3.4 tall with its soles at y 0; the model is that figure scaled
+// whole and lowered, feet at model y -5. The goblins stand beyond the terrace's
+// front wall, on the lower ground (y -5.01) while placed at y 0, and at about
+// 7 tall their heads and shoulders rise over the terrace edge into the
+// start view.
+constexpr double kGoblinScale = 2.05;
+constexpr double kGoblinFeetY = -5.0;
+V3 goblinPlaced(V3 authored) {
+  return authored * kGoblinScale + V3{0, kGoblinFeetY, 0};
+}
+V3 goblinAuthored(V3 placed) {
+  return (placed - V3{0, kGoblinFeetY, 0}) * (1.0 / kGoblinScale);
+}
 
 // Ghost in a sheet, face toward +z, hem at y 0, 2.5 tall.
 double ghost(V3 p) {
@@ -143,9 +155,9 @@ Ms3dBuilder makeGoblin() {
   Sdf f = [](V3 p) { return goblinLocal(goblinFrame(p)); };
   Mesh mesh = surfaceNets(f, {-1.2, -0.08, -1.45}, {0.7, 3.55, 1.45}, 0.07);
   auto isEye = [](V3 c) {
-    return length(mirrorX(goblinFrame(c * (1.0 / kGoblinScale))) - kGoblinEye) < 0.125;
+    return length(mirrorX(goblinFrame(goblinAuthored(c))) - kGoblinEye) < 0.125;
   };
-  mesh.transform([](V3 p) { return p * kGoblinScale; });
+  mesh.transform(goblinPlaced);
   Ms3dBuilder b;
   int skin = b.addMaterial(plainMaterial("skin", 0.45f, 0.6f, 0.25f));
   Ms3dMaterial eyes = plainMaterial("eyes", 1.0f, 0.3f, 0.05f);
