@@ -405,6 +405,20 @@ def scenario_window_close(s, send_close):
           "standard output differs:\n%r" % s.read_stdout())
 
 
+def scenario_no_course(s):
+    """Without config.txt the game says why on standard error and ends with status 1."""
+    import subprocess
+    os.remove(os.path.join(s.scratch, "config.txt"))
+    r = subprocess.run([s.game], cwd=s.scratch, env=s.env(), capture_output=True, timeout=60)
+    check(r.returncode == 1, "the game ended with status %d" % r.returncode)
+    check(r.stdout.decode() == INTRODUCTION, "standard output differs:\n%r" % r.stdout)
+    err = r.stderr.decode(errors="replace")
+    check(err.count("config.txt: cannot open the course file") == 1,
+          "the missing course should be told once:\n" + err)
+    check("Sanitizer" not in err and "runtime error" not in err,
+          "the sanitizers found a fault:\n" + err)
+
+
 def scenario_no_audio_device(s):
     """Without an audio device the game plays on silently and says so once."""
     make_wav(os.path.join(s.scratch, "whip.wav"))
@@ -541,6 +555,7 @@ SCENARIOS = {
     "sound_replaced": ("bounce_course.txt", scenario_sound_replaced),
     "no_audio_device": ("bounce_course.txt", scenario_no_audio_device),
     "window_close": ("bounce_course.txt", None),
+    "no_course": ("bounce_course.txt", scenario_no_course),
 }
 
 ASSET_FILES = ("texture1.bmp", "sky.bmp", "brick.bmp", "rock.bmp", "groundtile.bmp",

@@ -332,11 +332,15 @@ class GameSession:
             time.sleep(0.1)
 
     def read_stdout(self):
+        if not hasattr(self, "stdout"):  # the game was not started by start_game
+            return ""
         self.stdout.flush()
         with open(os.path.join(self.scratch, "stdout.txt"), "rb") as f:
             return f.read().decode(errors="replace")
 
     def read_stderr(self):
+        if not hasattr(self, "stderr"):  # the game was not started by start_game
+            return ""
         self.stderr.flush()
         with open(os.path.join(self.scratch, "stderr.txt"), "rb") as f:
             return f.read().decode(errors="replace")
