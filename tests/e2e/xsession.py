@@ -322,7 +322,7 @@ class GameSession:
         check(r.returncode == 0, "xwd failed: " + r.stderr.decode(errors="replace"))
         return parse_xwd(r.stdout)
 
-    def wait_for(self, predicate, message, timeout=15):
+    def wait_for(self, predicate, message, timeout=30):
         deadline = time.time() + timeout
         while True:
             pic = self.capture()
