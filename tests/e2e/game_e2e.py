@@ -238,41 +238,55 @@ def scenario_mouse_look(s):
     """Mouse look turns the view and holds the cursor at the window's (300, 300)."""
     s.origin = (150, 100)
     s.start_game()
-    before = s.capture()
-    s.click(300, 300)  # mouse look on
-    time.sleep(0.3)
-    s.xdotool("mousemove", "--window", s.window, "340", "300")
-    time.sleep(0.8)
     wx, wy = s.window_geometry()[:2]
-    check(s.pointer() == (wx + 300, wy + 300),
-          "the cursor was not put back at the window's (300, 300) = screen (%d, %d): at %s"
-          % (wx + 300, wy + 300, s.pointer()))
+    before = s.capture()
+    prefix = INTRODUCTION + LOADING
+
+    def toggle_and_print():
+        # The game takes its events in order: once z has printed, the click
+        # before it has been taken too.
+        lines = s.read_stdout().count("\n")
+        s.click(300, 300)
+        s.key("z")
+        deadline = time.time() + 30
+        while s.read_stdout().count("\n") == lines:
+            check(time.time() < deadline, "z printed nothing after the click")
+            time.sleep(0.05)
+        return s.read_stdout().splitlines()[-1]
+
+    check(toggle_and_print() == " at -1, 10, 0", "the eye moved before mouse look")  # on
+    s.xdotool("mousemove", "--window", s.window, "340", "300")
+    deadline = time.time() + 30
+    while s.pointer() != (wx + 300, wy + 300):
+        check(time.time() < deadline,
+              "the cursor was not put back at the window's (300, 300) = screen (%d, %d): at %s"
+              % (wx + 300, wy + 300, s.pointer()))
+        time.sleep(0.05)
+    # The turn shows from the frame after the one that moved the cursor back.
+    s.wait_for(lambda p: p.changed_pixels(before) > 500, "the view did not turn")
+    time.sleep(0.3)
     turned = s.capture()
-    dx, score = horizontal_shift(before, turned, range(150, 500, 6))
+    dx, _ = horizontal_shift(before, turned, range(150, 500, 6))
     # 40 pixels right turn the view right by 0.04 radian: the scene moves left
     # by about 0.04 x 724 pixels (the focal length of a 45 degree view).
     check(-40 <= dx <= -18, "the view should have turned right by about 29 columns; "
           "best match at a shift of %d" % dx)
     check(bar_shown(turned), "the overlay moved with the view")
-    # The camera's keys act while mouse look is on: R raises the eye.
+    # The camera's keys act while mouse look is on: R raises the eye, only it.
     s.xdotool("keydown", "r")
     time.sleep(0.3)
     s.xdotool("keyup", "r")
-    s.click(300, 300)  # off again: the held cursor still lies over the game
-    # The game must take the click before the pointer moves on, or its next
-    # frame would still hold the pointer.
-    time.sleep(1.0)
+    line = toggle_and_print()  # off again: the held cursor still lies over the game
+    m = re.fullmatch(r" at -1, ([0-9.]+), 0", line)
+    check(m and float(m.group(1)) > 10.5,
+          "holding R with mouse look on should raise only the eye; z printed %r" % line)
+    time.sleep(0.3)
     still = s.capture()
     s.xdotool("mousemove", "--window", s.window, "100", "120")
     time.sleep(0.6)
     check(s.pointer() == (wx + 100, wy + 120), "the cursor was moved with mouse look off")
     check(s.capture().mean_difference(still) < 0.5, "the view changed with mouse look off")
-    s.key("z")
-    s.wait_for_stdout(" at ")
-    line = s.read_stdout()[len(INTRODUCTION + LOADING):]
-    m = re.fullmatch(r" at -1, ([0-9.]+), 0\n", line)
-    check(m and float(m.group(1)) > 10.5,
-          "holding R with mouse look on should raise only the eye; z printed %r" % line)
+    check(s.read_stdout().startswith(prefix), "standard output lost its first lines")
 
 
 def scenario_resize(s):

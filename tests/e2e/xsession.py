@@ -52,6 +52,18 @@ class Picture:
         total = sum(abs(a - b) for a, b in zip(self.rgb, other.rgb))
         return total / len(self.rgb)
 
+    def changed_pixels(self, other, threshold=12):
+        """How many pixels differ from the other picture's by more than threshold in a channel."""
+        check(self.width == other.width and self.height == other.height,
+              "pictures of different sizes")
+        a, b = self.rgb, other.rgb
+        changed = 0
+        for i in range(0, len(a), 3):
+            if (abs(a[i] - b[i]) > threshold or abs(a[i + 1] - b[i + 1]) > threshold
+                    or abs(a[i + 2] - b[i + 2]) > threshold):
+                changed += 1
+        return changed
+
     def count(self, predicate, x0=0, y0=0, w=None, h=None):
         w = self.width - x0 if w is None else w
         h = self.height - y0 if h is None else h
