@@ -293,22 +293,32 @@ def scenario_resize(s):
     """A wide or tall window keeps a square 600 x 600 picture at its lower left."""
     s.start_game()
     square = s.capture()
+    grey = (51, 51, 51)  # the clear colour, 0.2
+
+    def settled(width, height, strip, picture_at):
+        # Waits for the frames drawn after the reshape, then tells what is wrong.
+        def problems(p):
+            if (p.width, p.height) != (width, height):
+                return "the window is %dx%d" % (p.width, p.height)
+            off = p.count(lambda q: q != grey, *strip)
+            if off:
+                return "%d pixels of the strip beside the picture are not the clear colour" % off
+            diff = p.crop(picture_at[0], picture_at[1], 600, 600).mean_difference(square)
+            if diff >= 1.0:
+                return "the 600 x 600 picture is not at the lower left (difference %.2f)" % diff
+            return None
+        deadline = time.time() + 30
+        while True:
+            problem = problems(s.capture())
+            if problem is None:
+                return
+            check(time.time() < deadline, "%dx%d window: %s" % (width, height, problem))
+            time.sleep(0.2)
+
     s.xdotool("windowsize", "--sync", s.window, "800", "600")
-    wide = s.wait_for(lambda p: p.width == 800, "the window did not widen")
-    time.sleep(0.5)
-    wide = s.capture()
-    strip = wide.count(lambda p: p != (51, 51, 51), 600, 0, 200, 600)
-    check(strip == 0, "%d pixels of the strip beside the picture are not the clear colour" % strip)
-    diff = wide.crop(0, 0, 600, 600).mean_difference(square)
-    check(diff < 1.0, "the 600 x 600 picture changed in the wider window (%.2f)" % diff)
+    settled(800, 600, (600, 0, 200, 600), (0, 0))
     s.xdotool("windowsize", "--sync", s.window, "600", "800")
-    tall = s.wait_for(lambda p: p.height == 800, "the window did not grow taller")
-    time.sleep(0.5)
-    tall = s.capture()
-    strip = tall.count(lambda p: p != (51, 51, 51), 0, 0, 600, 200)
-    check(strip == 0, "%d pixels above the picture are not the clear colour" % strip)
-    diff = tall.crop(0, 200, 600, 600).mean_difference(square)
-    check(diff < 1.0, "the picture is not at the tall window's lower left (%.2f)" % diff)
+    settled(600, 800, (0, 0, 600, 200), (0, 200))
 
 
 def second_shot(s):
