@@ -134,10 +134,12 @@ def scenario_console(s):
     s.start_game()
     s.key("z")
     s.wait_for_stdout(" at ")
-    # Lower-case r and upper-case Z mean nothing to the game.
-    s.key("r", "Z")
-    time.sleep(0.5)
-    expected = INTRODUCTION + LOADING + " at -1, 10, 0\n"
+    # Lower-case r and upper-case Z mean nothing to the game; the second z
+    # shows that they have been taken.
+    s.key("r", "Z", "z")
+    s.wait_for_stdout(" at -1, 10, 0\n at ")
+    time.sleep(0.3)
+    expected = INTRODUCTION + LOADING + " at -1, 10, 0\n" * 2
     check(s.read_stdout() == expected,
           "standard output differs:\n%r\nexpected:\n%r" % (s.read_stdout(), expected))
 
