@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,14 +55,20 @@ const char* kFloor =
     "t -30 0 -30 -30 0 30 30 0 -30 0.2 0.6 0.2 floor\n"
     "t 30 0 -30 -30 0 30 30 0 30 0.2 0.6 0.2 floor\n";
 
+// The number after "key": in a line, or the index-th of the array there.
 double field(const std::string& line, const std::string& key, int index = 0) {
-  std::smatch m;
-  std::regex re("\"" + key + "\":\\[([^,\\]]+),([^,\\]]+),([^,\\]]+)\\]");
-  if (std::regex_search(line, m, re)) return std::stod(m[1 + index]);
-  std::regex scalar("\"" + key + "\":([-0-9.e]+)");
-  if (std::regex_search(line, m, scalar)) return std::stod(m[1]);
-  ADD_FAILURE() << "no " << key << " in " << line;
-  return 0;
+  const std::string tag = "\"" + key + "\":";
+  size_t at = line.find(tag);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no " << key << " in " << line;
+    return 0;
+  }
+  at += tag.size();
+  if (line[at] == '[') {
+    ++at;
+    for (int i = 0; i < index; ++i) at = line.find(',', at) + 1;
+  }
+  return std::stod(line.substr(at));
 }
 
 TEST(Sim, ADroppedBallBouncesLowerEachTimeAndRests) {
