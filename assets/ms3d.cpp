@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "assets/byte_reader.h"
@@ -183,6 +185,9 @@ bool MilkshapeModel::readModelFile(const char* filename, std::string& reason) {
 bool MilkshapeModel::loadModelData(const char* filename) {
   std::string reason;
   if (readModelFile(filename, reason)) return true;
-  std::fprintf(stderr, "%s: %s\n", filename, reason.c_str());
+  // The scenery loads one file for several models (four skulls, four
+  // ghosts); its problem is said once, not once per model.
+  static std::set<std::string> reported;
+  if (reported.insert(filename).second) std::fprintf(stderr, "%s: %s\n", filename, reason.c_str());
   return false;
 }

@@ -59,18 +59,5 @@ if(Python3_FOUND)
     set_tests_properties(e2e_gl_state PROPERTIES
       LABELS e2e TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 
-    # The start view for the README, from the real course and the generated
-    # assets: cmake --build . --target wraithputt_screenshot
-    add_custom_target(wraithputt_screenshot
-      COMMAND Python3::Interpreter ${wp_e2e_script} --scenario with_assets
-              --game $<TARGET_FILE:wraithputt> --fixtures ${wp_e2e_fixtures}
-              --assets ${WP_GAME_DIR} --course ${PROJECT_SOURCE_DIR}/data/config.txt
-              --screenshot ${PROJECT_SOURCE_DIR}/docs/start-view.png
-      COMMENT "Capturing the start view into docs/start-view.png"
-      VERBATIM)
-    add_dependencies(wraithputt_screenshot wraithputt)
-    if(TARGET wraithputt_assets)
-      add_dependencies(wraithputt_screenshot wraithputt_assets)
-    endif()
   endif()
 endif()

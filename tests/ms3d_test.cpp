@@ -246,6 +246,12 @@ TEST(MilkshapeModelFile, LoadsAFileAndReportsARefusalOnce) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "no-such-model.ms3d: cannot open (No such file or directory)\n");
   expectEmpty(missing);
+
+  // The scenery loads one file for several models: said once in all.
+  MilkshapeModel again;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(again.loadModelData("no-such-model.ms3d"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(Ms3dThirdParty, RealModels) {
