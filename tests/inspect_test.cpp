@@ -211,9 +211,11 @@ TEST(Inspect, EveryThirdPartyFile) {
       }
       // The TGA notes name the message the reader must show.
       const std::string& note = notes[file];
-      const std::string refuse = "spec: refuse: ";
-      if (note.rfind(refuse, 0) == 0) {
-        std::string message = note.substr(refuse.size());
+      // They read "<source>: refuse: <message> (...)".
+      const std::string refuse = ": refuse: ";
+      const size_t at = note.find(refuse);
+      if (at != std::string::npos && note.find(' ') > at) {
+        std::string message = note.substr(at + refuse.size());
         message = message.substr(0, message.find(" ("));
         EXPECT_NE(said.find(message), std::string::npos) << note;
       }
