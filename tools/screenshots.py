@@ -42,76 +42,16 @@ START_VIEW = (20.0, 0.25, 25.0)
 
 
 class Session(GameSession):
-    """GameSession on a 1024 x 768 screen, with the game's real directory."""
+    """GameSession on a 1024 x 768 screen, with the game's real directory; the
+    game's output goes to a scratch folder of its own, not into the build."""
 
-    def start_x(self):
-        read_end, write_end = os.pipe()
-        # -displayfd lets the server take the first free display number.
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
-        os.close(write_end)
-        number = b""
-        deadline = time.time() + 20
-        while not number.endswith(b"\n"):
-            check(time.time() < deadline, "Xvfb did not start")
-            chunk = os.read(read_end, 16)
-            check(chunk, "Xvfb exited before it was ready")
-            number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
-
-    def start_game(self, timeout=30):
-        # The game runs in its own folder; its output goes to a scratch folder.
-        self.logs = tempfile.mkdtemp(prefix="wraithputt-shots-")
-        self.stdout = open(os.path.join(self.logs, "stdout.txt"), "wb")
-        self.stderr = open(os.path.join(self.logs, "stderr.txt"), "wb")
-        self.proc = subprocess.Popen([self.game], cwd=self.scratch, env=self.env(),
-                                     stdout=self.stdout, stderr=self.stderr,
-                                     stdin=subprocess.DEVNULL, start_new_session=True)
-        deadline = time.time() + timeout
-        while True:
-            check(self.proc.poll() is None,
-                  "the game exited with status %s; stderr:\n%s" % (self.proc.returncode,
-                                                                  self.read_stderr()))
-            out = self.xdotool("search", "--onlyvisible", "--name", "^Wraithputt$",
-                               check_status=False)
-            if out.strip():
-                self.window = out.split()[0]
-                break
-            check(time.time() < deadline, "the game's window did not appear")
-            time.sleep(0.1)
-        while True:
-            try:
-                pic = self.capture()
-                if pic.count(lambda p: p != (0, 0, 0), 0, 0, 60, 60) > 0:
-                    break
-            except Failure:
-                pass
-            check(time.time() < deadline, "the window never showed a picture")
-            time.sleep(0.1)
-        # Without a window manager the window opens partly off the screen.
-        self.move_window(*self.origin)
-        self.xdotool("windowfocus", "--sync", self.window)
-        return self
-
-    def _log(self, name):
-        getattr(self, name).flush()
-        with open(os.path.join(self.logs, name + ".txt"), "rb") as f:
-            return f.read().decode(errors="replace")
-
-    def read_stdout(self):
-        return self._log("stdout")
-
-    def read_stderr(self):
-        return self._log("stderr")
+    def __init__(self, game, game_dir, **kwargs):
+        super().__init__(game, game_dir, screen="1024x768x24",
+                         logs=tempfile.mkdtemp(prefix="wraithputt-shots-"), **kwargs)
 
     def stop(self):
         super().stop()
-        if getattr(self, "logs", None):
-            shutil.rmtree(self.logs, ignore_errors=True)
+        shutil.rmtree(self.logs, ignore_errors=True)
 
 
 # ------------------------------------------------------------ vector helpers

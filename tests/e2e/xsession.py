@@ -194,9 +194,11 @@ def project(point, width=600, height=600, eye=(-1.0, 10.0, 0.0), center=(20.0, 0
 class GameSession:
     """One Xvfb server with the game running in a scratch directory."""
 
-    def __init__(self, game, scratch, env_extra=None, args=()):
+    def __init__(self, game, scratch, env_extra=None, args=(), screen="1280x1024x24", logs=None):
         self.game = game
         self.scratch = scratch
+        self.screen = screen
+        self.logs = logs or scratch  # where the game's standard output and error are kept
         self.env_extra = env_extra or {}
         self.args = list(args)
         self.xvfb = None
@@ -218,7 +220,7 @@ class GameSession:
     def start_x(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
@@ -240,8 +242,8 @@ class GameSession:
         return env
 
     def start_game(self, timeout=30):
-        self.stdout = open(os.path.join(self.scratch, "stdout.txt"), "wb")
-        self.stderr = open(os.path.join(self.scratch, "stderr.txt"), "wb")
+        self.stdout = open(os.path.join(self.logs, "stdout.txt"), "wb")
+        self.stderr = open(os.path.join(self.logs, "stderr.txt"), "wb")
         self.proc = subprocess.Popen([self.game] + self.args, cwd=self.scratch, env=self.env(),
                                      stdout=self.stdout, stderr=self.stderr,
                                      stdin=subprocess.DEVNULL, start_new_session=True)
@@ -347,14 +349,14 @@ class GameSession:
         if not hasattr(self, "stdout"):  # the game was not started by start_game
             return ""
         self.stdout.flush()
-        with open(os.path.join(self.scratch, "stdout.txt"), "rb") as f:
+        with open(os.path.join(self.logs, "stdout.txt"), "rb") as f:
             return f.read().decode(errors="replace")
 
     def read_stderr(self):
         if not hasattr(self, "stderr"):  # the game was not started by start_game
             return ""
         self.stderr.flush()
-        with open(os.path.join(self.scratch, "stderr.txt"), "rb") as f:
+        with open(os.path.join(self.logs, "stderr.txt"), "rb") as f:
             return f.read().decode(errors="replace")
 
     def wait_for_stdout(self, text, timeout=10):
