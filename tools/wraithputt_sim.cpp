@@ -149,9 +149,10 @@ int main(int argc, char** argv) {
     if (world.won) break;  // once holed, later shots are not taken
     ++shotNumber;
     if (a.isShot) {
+      // As the space bar: after a shot that timed out the ball still rolls,
+      // and the key does nothing until it rests.
       world.aimAngle = a.v[0];
       world.aimPower = a.v[1];
-      world.paused = true;
       world.keyboard(' ', 0, 0);
     } else {
       world.shotOrigin = world.ball.position;
