@@ -107,10 +107,13 @@ TEST(Sim, OutcomesAndStrokes) {
   EXPECT_NE(r.lines[1].find("\"strokes\":2"), std::string::npos);
   EXPECT_NE(r.lines[2].find("\"strokes\":2"), std::string::npos);  // a launch counts no stroke
 
-  SimRun t = sim("--course " + f + " --launch 0,5,0 --max-steps 3");
-  ASSERT_EQ(t.lines.size(), 1u);
+  // A shot while the ball still rolls is the space bar on a rolling ball:
+  // no stroke, and the ball rolls on.
+  SimRun t = sim("--course " + f + " --launch 0,5,0 --max-steps 3 --shot 0,40");
+  ASSERT_EQ(t.lines.size(), 2u);
   EXPECT_NE(t.lines[0].find("\"outcome\":\"timeout\",\"steps\":3"), std::string::npos)
       << t.lines[0];
+  EXPECT_NE(t.lines[1].find("\"steps\":3,\"strokes\":0"), std::string::npos) << t.lines[1];
 }
 
 TEST(Sim, OnceHoledLaterShotsAreNotTaken) {
