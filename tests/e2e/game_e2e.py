@@ -46,6 +46,13 @@ BOUNCE_REST = (11.2087402, 0.254999995, 12.0)
 # The hole course: the ball hangs above the hole; power 0.5 along +x holes it.
 # Along -z it misses and falls out of bounds, back to the start.
 
+# The scenery course: a wide blue floor about 16 units in front of the start
+# view. Power 20 along +x rolls the ball leftwards across the view for some
+# 560 steps, to SCENERY_REST (the simulator checks it).
+SCENERY_START = (6.0, 5.25, 14.0)
+SCENERY_REST = (20.8674355, 5.25500011, 14.0000963)
+SCENERY_MODELS = ("skulltest.ms3d", "ghostbig.ms3d", "paddle.ms3d")
+
 SKIP = 77
 
 # The power bar's row (window rows from the top) and its ends.
@@ -111,6 +118,59 @@ def text_pixels(pic, band):
 
 def score_shown(pic):
     return all(len(text_pixels(pic, band)) > 40 for band in TEXT_BANDS)
+
+
+def paddle_pixels(pic, rows=(0, 500)):
+    """Where the paddle shows above the power bar. Its olive (0.3, 0.35, 0.1)
+    comes out with red and green well above a blue that only the fog brings;
+    the blue floor, the grey sky, the ball and the additive glow all carry
+    more blue than that."""
+    hits = []
+    for y in range(*rows):
+        row = pic.rgb[3 * pic.width * y:3 * pic.width * (y + 1)]
+        blue = row[2::3]
+        if min(blue) >= 45:
+            continue
+        for x, (r, g, b) in enumerate(zip(row[0::3], row[1::3], blue)):
+            if b < 45 and r > b + 10 and g > b + 10:
+                hits.append((x, y))
+    return hits
+
+
+def glow_count(pic, box):
+    """Bright pixels in box (x0, y0, x1, y1): the skulls and ghosts, lit and added
+    onto the dark scene; while the ball rests only the ball's highlight and the
+    aim arrow come near."""
+    x0, y0, x1, y1 = box
+    n = 0
+    for y in range(y0, y1):
+        row = pic.rgb[3 * (pic.width * y + x0):3 * (pic.width * y + x1)]
+        if max(row) < 120:
+            continue
+        n += sum(1 for r, g, b in zip(row[0::3], row[1::3], row[2::3]) if r + g + b >= 360)
+    return n
+
+
+def extent(pixels):
+    """Width and height of the box around some pixels."""
+    xs = [x for x, _ in pixels]
+    ys = [y for _, y in pixels]
+    return max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+
+
+def check_paddle_at_rest(pic, ball, when):
+    """The paddle stands upright beside the ball (one ball radius behind it,
+    its handle rising to the right in this view), and nowhere else."""
+    bx, by = project(ball)
+    pixels = paddle_pixels(pic)
+    near = [(x, y) for x, y in pixels if bx - 15 <= x <= bx + 60 and by - 170 <= y <= by + 30]
+    check(len(near) >= 150, "%s: no paddle beside the ball at (%d, %d): %d paddle-coloured "
+          "pixels there, %d in all" % (when, bx, by, len(near), len(pixels)))
+    check(len(pixels) - len(near) <= 10, "%s: %d paddle-coloured pixels away from the ball"
+          % (when, len(pixels) - len(near)))
+    width, height = extent(near)
+    check(height > 2 * width, "%s: the paddle is not upright (%d wide, %d tall)"
+          % (when, width, height))
 
 
 def make_wav(path, seconds=0.4, rate=22050):
@@ -333,15 +393,25 @@ def second_shot(s):
     s.wait_for(bar_shown, "the ball never came to rest again", timeout=90)
 
 
-def scenario_sound(s):
-    """The shot's sound reaches the audio output; missing sounds are told once."""
-    make_wav(os.path.join(s.scratch, "whip.wav"))
+def softest_shot_on_disk_audio(s):
+    """Starts the game with SDL's disk audio driver and shoots at the lowest
+    power; returns the file that the driver writes what it plays to."""
     audio = os.path.join(s.scratch, "audio.raw")
     s.env_extra.update({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio})
     s.start_game()
     s.key(*["Down"] * 29, delay_ms=25)
     s.wait_for(lambda p: greenish(p.at(70, BAR_ROW)), "power did not fall to 0.5")
     s.key("space")
+    # A slow game may still show the last frame before the shot: wait for the
+    # roll, so that the bar showing again means the ball rests.
+    s.wait_for(bar_gone, "the shot did not roll")
+    return audio
+
+
+def scenario_sound(s):
+    """The shot's sound reaches the audio output; missing sounds are told once."""
+    make_wav(os.path.join(s.scratch, "whip.wav"))
+    audio = softest_shot_on_disk_audio(s)
     import array
     deadline = time.time() + 20
     while True:
@@ -386,12 +456,7 @@ def scenario_sound_replaced(s):
     make_square_wav(os.path.join(s.scratch, "whip.wav"), 3.0, 12000, 2)
     make_square_wav(os.path.join(s.scratch, "quack.wav"), 0.15, 12, 1)  # 8-bit: 12 x 256 = 3072
     make_square_wav(os.path.join(s.scratch, "ooh.wav"), 0.15, 12, 1)
-    audio = os.path.join(s.scratch, "audio.raw")
-    s.env_extra.update({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio})
-    s.start_game()
-    s.key(*["Down"] * 29, delay_ms=25)
-    s.wait_for(lambda p: greenish(p.at(70, BAR_ROW)), "power did not fall to 0.5")
-    s.key("space")
+    audio = softest_shot_on_disk_audio(s)
     s.wait_for(bar_shown, "the ball never came to rest", timeout=90)
     time.sleep(3.5)  # all that was queued has been written out
     samples = array.array("h")
@@ -408,6 +473,79 @@ def scenario_sound_replaced(s):
     check(quack > 0.1 * 44100 * 2, "the bounce's sound did not play (%d samples)" % quack)
     check(not s.read_stderr().strip() or ".wav" not in s.read_stderr(),
           "complaints about good sound files:\n" + s.read_stderr())
+
+
+def scenario_scenery(s):
+    """The skulls and ghosts glow with the ball's speed and vanish at rest; the
+    paddle swings up with the shot, is gone for the rest of the roll and stands
+    beside the ball again when it rests."""
+    s.start_game()
+    s.key(*["Up"] * 10, delay_ms=25)
+    aim = s.wait_for(lambda p: reddish(p.at(int(split_column(20)) - 4, BAR_ROW)),
+                     "power did not rise to 20")
+    # The skulls hover up to about two units over the ball, the ghosts drift
+    # through the same part of the view: a box around the ball's path.
+    start, rest = project(SCENERY_START), project(SCENERY_REST)
+    box = (max(0, int(rest[0]) - 70), int(rest[1]) - 150, min(600, int(start[0]) + 90),
+           int(start[1]) + 40)
+    calm = glow_count(aim, box)
+    check(calm < 50, "the skulls or ghosts show while the ball rests: %d bright pixels" % calm)
+    check_paddle_at_rest(aim, SCENERY_START, "aiming")
+
+    # The swing lasts 19 steps, a few tenths of a second: capture as fast as
+    # possible for a while, look afterwards.
+    s.key("space")
+    frames = []
+    rolled = None
+    deadline = time.time() + 30
+    while rolled is None or time.time() < rolled + 2.0:
+        pic = s.capture()
+        if bar_gone(pic) and (not frames or pic.rgb != frames[-1].rgb):
+            frames.append(pic)
+            rolled = rolled or time.time()
+        check(rolled or time.time() < deadline, "the shot did not roll")
+    glow = max(glow_count(p, box) for p in frames[:10])
+    check(glow > calm + 400, "the skulls and ghosts do not glow while the ball rolls fast: "
+          "%d bright pixels, %d at rest" % (glow, calm))
+
+    # Then the paddle, frame by frame: tipping over in the swing, then gone
+    # until the ball rests. A slow game is still swinging when the burst ends.
+    seen = {"tilted": False, "gone": False}
+    shapes = []
+
+    def look(pic):
+        pixels = paddle_pixels(pic)
+        shapes.append((len(pixels),) + (extent(pixels) if pixels else (0, 0)))
+        if not seen["tilted"]:
+            if len(pixels) >= 100:
+                width, height = extent(pixels)
+                # Upright it is twice as tall as wide or more; tipped half
+                # way over by the swing it is about as wide as tall.
+                seen["tilted"] = 1.5 * width > height
+        elif not seen["gone"]:
+            seen["gone"] = len(pixels) <= 10
+        else:
+            check(len(pixels) <= 10, "the paddle showed again while the ball rolled "
+                  "(%d pixels)" % len(pixels))
+
+    for pic in frames:
+        look(pic)
+    del frames
+    while True:
+        pic = s.capture()
+        if not bar_gone(pic):
+            break
+        look(pic)
+        check(time.time() < deadline + 180, "the ball did not come to rest")
+    check(seen["tilted"], "the paddle did not swing: no frame showed it tipped over "
+          "(paddle pixels, width, height per frame: %s)" % shapes[:40])
+    check(seen["gone"], "the paddle still showed when the ball came to rest: it should vanish "
+          "once its swing has ended")
+    at_rest = s.wait_for(bar_shown, "the power bar did not come back at rest")
+    glow_at_rest = glow_count(at_rest, box)
+    check(glow_at_rest < calm + 30, "the skulls or ghosts still show once the ball rests: "
+          "%d bright pixels" % glow_at_rest)
+    check_paddle_at_rest(at_rest, SCENERY_REST, "at rest")
 
 
 def scenario_window_close(s, send_close):
@@ -582,6 +720,7 @@ SCENARIOS = {
     "no_audio_device": ("bounce_course.txt", scenario_no_audio_device),
     "window_close": ("bounce_course.txt", None),
     "no_course": ("bounce_course.txt", scenario_no_course),
+    "scenery": ("scenery_course.txt", scenario_scenery),
 }
 
 ASSET_FILES = ("texture1.bmp", "sky.bmp", "brick.bmp", "rock.bmp", "groundtile.bmp",
@@ -609,6 +748,11 @@ def check_fixtures(sim, fixtures):
           "the bounce course's shot should bounce a while and rest: %s" % rest)
     check(all(abs(a - b) < 1e-5 for a, b in zip(rest["position"], BOUNCE_REST)),
           "the bounce course's ball rests at %s, not %s" % (rest["position"], BOUNCE_REST))
+    scenery = play("scenery_course.txt", "0,20")[0]
+    check(scenery["outcome"] == "rest" and scenery["steps"] > 400
+          and all(abs(a - b) < 1e-4 for a, b in zip(scenery["position"], SCENERY_REST)),
+          "the scenery course's shot should roll a while and rest at %s: %s"
+          % (SCENERY_REST, scenery))
     holed = play("hole_course.txt", "0,0.5")[0]
     check(holed["outcome"] == "holed", "the hole course's first shot should hole it: %s" % holed)
     miss, hit = play("hole_course.txt", "90,0.5", "0,0.5")
@@ -673,6 +817,14 @@ def main():
             if args.scenario == "window_close":
                 send_close = os.path.abspath(args.send_close)
                 run = lambda s: scenario_window_close(s, send_close)  # noqa: E731
+            if args.scenario == "scenery":
+                missing = [f for f in SCENERY_MODELS
+                           if not args.assets or not os.path.exists(os.path.join(args.assets, f))]
+                if missing:
+                    print("scenery: skipped, not built: %s" % missing)
+                    return SKIP
+                for f in SCENERY_MODELS:  # only these: goblins and stones would share colours
+                    shutil.copy(os.path.join(args.assets, f), scratch)
             shutil.copy(os.path.join(args.fixtures, course), os.path.join(scratch, "config.txt"))
             with GameSession(os.path.abspath(args.game), scratch) as s:
                 try:
