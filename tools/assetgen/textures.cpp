@@ -41,6 +41,29 @@ double tu(int x) {
   return (x + 0.5) / kSize;
 }
 
+// The mortar between blocks: a joint whose half-width wobbles around
+// `halfWidth` by up to `wobble` / 2, coloured `colour` times a shade that
+// varies by up to `shadeWobble` / 2 around `shade`. Two noise seeds,
+// `seed` and seed + 1.
+struct Mortar {
+  double halfWidth, wobble;
+  double shade, shadeWobble;
+  double colour[3];
+  int seed;
+};
+
+// Paints the mortar over (r, g, b) where the pixel at tile position (u, v),
+// `edge` pixels from the nearest joint line, lies in the joint.
+void paintMortar(const Mortar& m, double u, double v, double edge, double& r, double& g,
+                 double& b) {
+  double jointHalf = m.halfWidth + (tileFbm(u, v, 32, 2, 0.5, m.seed) - 0.5) * m.wobble;
+  if (edge >= jointHalf) return;
+  double k = m.shade + (tileFbm(u, v, 64, 2, 0.5, m.seed + 1) - 0.5) * m.shadeWobble;
+  r = m.colour[0] * k;
+  g = m.colour[1] * k;
+  b = m.colour[2] * k;
+}
+
 }  // namespace
 
 Image makeStairStone() {
@@ -62,13 +85,7 @@ Image makeStairStone() {
       // Worn, slightly darker rims where the blocks meet.
       b -= 0.12 * (1.0 - smoothstep(1.5, 7.0, c.edge));
       double r = 206 * b, g = 198 * b, bl = 180 * b;
-      double jointHalf = 1.6 + (tileFbm(u, v, 32, 2, 0.5, 17) - 0.5) * 1.6;
-      if (c.edge < jointHalf) {
-        double m = 0.78 + (tileFbm(u, v, 64, 2, 0.5, 18) - 0.5) * 0.2;
-        r = 150 * m;
-        g = 144 * m;
-        bl = 132 * m;
-      }
+      paintMortar({1.6, 1.6, 0.78, 0.2, {150, 144, 132}, 17}, u, v, c.edge, r, g, bl);
       img.set(x, y, r, g, bl);
     }
   }
@@ -123,13 +140,7 @@ Image makeBrick() {
       r *= k;
       g *= k;
       b *= k;
-      double jointHalf = 1.3 + (tileFbm(u, v, 32, 2, 0.5, 36) - 0.5) * 1.2;
-      if (c.edge < jointHalf) {
-        double m = 1.0 + (tileFbm(u, v, 64, 2, 0.5, 37) - 0.5) * 0.3;
-        r = 178 * m;
-        g = 170 * m;
-        b = 156 * m;
-      }
+      paintMortar({1.3, 1.2, 1.0, 0.3, {178, 170, 156}, 36}, u, v, c.edge, r, g, b);
       img.set(x, y, r, g, b);
     }
   }
@@ -200,13 +211,7 @@ Image makeGroundTile() {
       r *= k;
       g *= k;
       b *= k;
-      double jointHalf = 1.5 + (tileFbm(u, v, 32, 2, 0.5, 57) - 0.5) * 1.4;
-      if (c.edge < jointHalf) {
-        double m = 1.0 + (tileFbm(u, v, 64, 2, 0.5, 58) - 0.5) * 0.3;
-        r = 96 * m;
-        g = 92 * m;
-        b = 84 * m;
-      }
+      paintMortar({1.5, 1.4, 1.0, 0.3, {96, 92, 84}, 57}, u, v, c.edge, r, g, b);
       img.set(x, y, r, g, b);
     }
   }
