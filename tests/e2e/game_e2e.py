@@ -69,6 +69,12 @@ def split_column(power):
     return (x + 1) / 2 * 600
 
 
+def power_reached(power):
+    """A frame test: the bar turns from red to green where `power` puts it."""
+    split = int(split_column(power))
+    return lambda p: reddish(p.at(split - 4, BAR_ROW)) and greenish(p.at(split + 4, BAR_ROW))
+
+
 def check_power_bar(pic, power):
     split = split_column(power)
     reds = [x for x in range(BAR_LEFT + 1, BAR_RIGHT - 1) if x + 0.5 < split - 1.5]
@@ -481,8 +487,7 @@ def scenario_scenery(s):
     beside the ball again when it rests."""
     s.start_game()
     s.key(*["Up"] * 10, delay_ms=25)
-    aim = s.wait_for(lambda p: reddish(p.at(int(split_column(20)) - 4, BAR_ROW)),
-                     "power did not rise to 20")
+    aim = s.wait_for(power_reached(20), "power did not rise to 20")
     # The skulls hover up to about two units over the ball, the ghosts drift
     # through the same part of the view: a box around the ball's path.
     start, rest = project(SCENERY_START), project(SCENERY_REST)
@@ -634,9 +639,7 @@ def play_solved_shot(s, sim, course):
     keys += ["Up"] * steps if steps > 0 else ["Down"] * -steps
     if keys:
         s.key(*keys, delay_ms=25)
-    s.wait_for(lambda p: reddish(p.at(int(split_column(power)) - 4, BAR_ROW))
-               and greenish(p.at(int(split_column(power)) + 4, BAR_ROW)),
-               "the power did not reach %g" % power)
+    s.wait_for(power_reached(power), "the power did not reach %g" % power)
     time.sleep(0.3)
     s.key("space")
     s.wait_for(bar_gone, "the shot did not roll")
