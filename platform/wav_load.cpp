@@ -1,5 +1,6 @@
 #include "platform/wav_load.h"
 
+#include <cstring>
 #include <limits>
 
 namespace platform {
@@ -9,6 +10,43 @@ constexpr int kMaxRate = 384000;
 
 size_t frameBytes(SDL_AudioFormat format, int channels) {
   return static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<size_t>(channels);
+}
+
+uint32_t u32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// SDL's loader allocates what a chunk header claims before it reads the
+// chunk, so a few bytes claiming 4 GB would have it allocate 4 GB. A copy
+// with the first chunk that runs past the end cut to the bytes that are there
+// keeps every allocation within the file's size; the samples that are there
+// still play.
+std::vector<uint8_t> withChunksCut(std::span<const uint8_t> file) {
+  std::vector<uint8_t> b(file.begin(), file.end());
+  const size_t n = b.size();
+  // SDL also takes a file that starts at the WAVE tag, without RIFF header.
+  size_t pos;
+  if (n >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0) {
+    pos = 12;
+  } else if (n >= 4 && std::memcmp(b.data(), "WAVE", 4) == 0) {
+    pos = 4;
+  } else {
+    return b;
+  }
+  while (pos <= n && n - pos >= 8) {
+    const uint64_t length = u32(b.data() + pos + 4);
+    const size_t available = n - pos - 8;
+    if (length > available) {
+      const uint32_t cut = static_cast<uint32_t>(available);
+      for (int i = 0; i < 4; ++i) b[pos + 4 + i] = static_cast<uint8_t>(cut >> (8 * i));
+      break;
+    }
+    const uint64_t next = pos + 8 + length + (length & 1u);  // chunks are padded to even
+    if (next >= n) break;
+    pos = static_cast<size_t>(next);
+  }
+  return b;
 }
 
 std::string sdlError(const char* what) {
@@ -27,8 +65,9 @@ bool decodeWav(std::span<const uint8_t> file, WavSamples& wav, std::string& erro
     error = "the sound file is too large";
     return false;
   }
+  const std::vector<uint8_t> bytes = withChunksCut(file);
   SDL_ClearError();
-  SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (rw == nullptr) {
     error = sdlError("cannot read the sound file");
     return false;

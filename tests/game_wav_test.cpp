@@ -4,6 +4,9 @@
 // without bound.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -151,6 +154,42 @@ TEST(WavLoad, ExtensibleFormatUsesItsSubFormat) {
   ASSERT_TRUE(loadWav(file, device(), out, error)) << error;
   ASSERT_EQ(out.size(), 400u);  // same format and rate: passed through
   EXPECT_EQ(sampleAt(out, 100), 0x2000);
+}
+
+// A chunk that claims more than the file holds would have SDL allocate what it
+// claims (here 4 GB): it is cut to the bytes that are there, which play (the
+// cut frame dropped), with or without the RIFF header SDL also does without.
+// Outside AddressSanitizer (which needs its address space) the load runs in a
+// child with 1 GB of address space, so an allocation of the claim fails it.
+TEST(WavLoad, CutsAChunkThatClaimsMoreThanTheFileHolds) {
+  const Bytes samples = level({0x00, 0x20}, 1, 45);
+  Fmt f;
+  f.rate = 44100;
+  for (bool riffHeader : {true, false}) {
+    SCOPED_TRACE(riffHeader ? "RIFF" : "bare WAVE");
+    Bytes file = riff({fmtChunk(f), chunk("data", samples, 0xFFFFFFF0u)});
+    file.pop_back();  // half a frame
+    if (!riffHeader) file.erase(file.begin(), file.begin() + 8);
+    auto load = [&] {
+      Bytes out;
+      std::string error;
+      const bool ok = loadWav(file, device(), out, error);
+      if (!ok) std::fprintf(stderr, "%s\n", error.c_str());
+      return ok && out.size() == 44u * 4 && sampleAt(out, 20) == 0x2000;
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(load());
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto loadInOneGigabyte = [&] {
+      rlimit limit;
+      limit.rlim_cur = limit.rlim_max = rlim_t{1} << 30;
+      setrlimit(RLIMIT_AS, &limit);
+      std::exit(load() ? 0 : 1);
+    };
+    EXPECT_EXIT(loadInOneGigabyte(), testing::ExitedWithCode(0), "");
+#endif
+  }
 }
 
 TEST(WavLoad, RefusesWithAReason) {
