@@ -31,7 +31,7 @@ using Bytes = std::vector<unsigned char>;
 const char* const kAllFiles[] = {"texture1.bmp",   "sky.bmp",        "brick.bmp",   "rock.bmp",
                                  "groundtile.bmp", "skulltest.ms3d", "goblin.ms3d", "stones.ms3d",
                                  "paddle.ms3d",    "ghostbig.ms3d",  "whip.wav",    "quack.wav",
-                                 "ooh.wav"};
+                                 "ooh.wav",        "wraithputt.png"};
 
 Bytes readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
