@@ -62,8 +62,19 @@ def read_png(path):
     return width, height, [raw[y * stride + 1:(y + 1) * stride] for y in range(height)]
 
 
+# Everything installed lies under these (the README's uninstall removes them).
+INSTALLED = ("bin/wraithputt", "bin/wraithputt-sim", "bin/wraithputt-inspect",
+             "libexec/wraithputt/", "share/wraithputt/", "share/applications/wraithputt.desktop",
+             "share/icons/hicolor/128x128/apps/wraithputt.png")
+
+
 def check_layout(root):
-    """What a desktop expects to find under the prefix `root`."""
+    """What a desktop expects to find under the prefix `root`, and nothing else."""
+    for folder, _, files in os.walk(root):
+        for f in files:
+            path = os.path.relpath(os.path.join(folder, f), root)
+            check(any(path == p or (p.endswith("/") and path.startswith(p)) for p in INSTALLED),
+                  "%s is installed, but the README's uninstall would leave it" % path)
     launcher = os.path.join(root, LAUNCHER)
     check(os.access(launcher, os.X_OK) and open(launcher, "rb").read(2) == b"#!",
           "no launcher script at " + launcher)
