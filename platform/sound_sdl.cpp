@@ -1,8 +1,8 @@
 // Sound through SDL2's audio subsystem. One device is opened on the first
 // sound; each file is read, decoded by SDL's WAV loader and converted to the
-// device's format once (wav_load.h), and kept by name. Playing clears what is still queued and queues the new
-// sound, so a new sound takes the place of the old one at once, and the call
-// never waits for the playback.
+// device's format once (wav_load.h), and kept by name. Playing clears what is
+// still queued and queues the new sound, so a new sound takes the place of the
+// old one at once, and the call never waits for the playback.
 //
 // SDL_AUDIODRIVER and the driver's own settings (SDL_DISKAUDIOFILE for the
 // disk driver) are honoured as SDL reads them.

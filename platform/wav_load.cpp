@@ -27,7 +27,8 @@ std::vector<uint8_t> withChunksCut(std::span<const uint8_t> file) {
   const size_t n = b.size();
   // SDL also takes a file that starts at the WAVE tag, without RIFF header.
   size_t pos;
-  if (n >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0) {
+  if (n >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 &&
+      std::memcmp(b.data() + 8, "WAVE", 4) == 0) {
     pos = 12;
   } else if (n >= 4 && std::memcmp(b.data(), "WAVE", 4) == 0) {
     pos = 4;
@@ -123,9 +124,8 @@ bool convertWav(const WavSamples& wav, const SDL_AudioSpec& to, std::vector<uint
   }
   if (wav.bytes.empty()) return true;
   SDL_ClearError();
-  SDL_AudioStream* stream =
-      SDL_NewAudioStream(wav.format, static_cast<Uint8>(wav.channels), wav.rate, to.format,
-                         to.channels, to.freq);
+  SDL_AudioStream* stream = SDL_NewAudioStream(wav.format, static_cast<Uint8>(wav.channels),
+                                               wav.rate, to.format, to.channels, to.freq);
   if (stream == nullptr) {
     error = sdlError("cannot convert the sound");
     return false;

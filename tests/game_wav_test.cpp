@@ -3,7 +3,6 @@
 // what it refuses and why, and that no bytes make it crash or allocate
 // without bound.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -119,7 +118,9 @@ TEST(WavLoad, TakesTheFormatsAndConvertsToTheDevice) {
     f.format = c.format;
     f.bits = c.bits;
     f.channels = c.channels;
-    const Bytes file = riff({chunk("LIST", {1, 2, 3, 4, 5}), {0}, fmtChunk(f),
+    const Bytes file = riff({chunk("LIST", {1, 2, 3, 4, 5}),
+                             {0},
+                             fmtChunk(f),
                              chunk("data", level(c.sample, c.channels, 400))});
     Bytes out;
     std::string error;
@@ -227,8 +228,8 @@ TEST(WavLoad, RefusesWithAReason) {
 TEST(WavLoad, SurvivesCutAndDamagedFiles) {
   Fmt f;
   f.channels = 2;
-  const Bytes good = riff({chunk("junk", {1, 2, 3}), {0}, fmtChunk(f),
-                           chunk("data", level({0x34, 0x12}, 2, 10))});
+  const Bytes good =
+      riff({chunk("junk", {1, 2, 3}), {0}, fmtChunk(f), chunk("data", level({0x34, 0x12}, 2, 10))});
   auto tryLoad = [](const Bytes& file) {
     Bytes out;
     std::string error;

@@ -80,7 +80,8 @@ Rgba sample(double x, double y) {
   const double gd = std::hypot((x - 40) / 1.1, y - 56);
   if (gd < 34) c = over({0.55, 0.85, 0.95, 0.28 * (1 - gd / 34) * (1 - gd / 34)}, c);
   const double hem = 80 + 3.5 * std::sin((x - 22) * 0.55);
-  const bool body = (inEllipse(x, y, 40, 48, 17, 17)) || (x >= 23 && x <= 57 && y >= 48 && y <= hem);
+  const bool body =
+      (inEllipse(x, y, 40, 48, 17, 17)) || (x >= 23 && x <= 57 && y >= 48 && y <= hem);
   if (body) {
     Rgba ghost{0.86, 0.95, 0.98, 0.9};
     if (inEllipse(x, y, 33.5, 46, 3.2, 4.6) || inEllipse(x, y, 46.5, 46, 3.2, 4.6) ||
