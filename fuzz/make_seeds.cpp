@@ -21,6 +21,48 @@ bool write(const fs::path& dir, const std::string& name, const Bytes& bytes) {
 
 Bytes text(const char* s) { return Bytes(s, s + std::char_traits<char>::length(s)); }
 
+void put16(Bytes& b, unsigned v) {
+  b.push_back(static_cast<unsigned char>(v & 0xFF));
+  b.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+}
+void put32(Bytes& b, unsigned v) {
+  put16(b, v & 0xFFFF);
+  put16(b, v >> 16);
+}
+
+// A RIFF/WAVE file: a format chunk (with `extra` after its 16 plain bytes)
+// and a data chunk.
+Bytes wav(unsigned format, unsigned channels, unsigned rate, unsigned bits, unsigned blockAlign,
+          const Bytes& extra, const Bytes& data) {
+  Bytes fmt;
+  put16(fmt, format);
+  put16(fmt, channels);
+  put32(fmt, rate);
+  put32(fmt, rate * blockAlign);
+  put16(fmt, blockAlign);
+  put16(fmt, bits);
+  fmt.insert(fmt.end(), extra.begin(), extra.end());
+  Bytes b = text("RIFF");
+  put32(b, static_cast<unsigned>(4 + 8 + fmt.size() + 8 + data.size()));
+  for (const char* part : {"WAVE", "fmt "}) {
+    const Bytes t = text(part);
+    b.insert(b.end(), t.begin(), t.end());
+  }
+  put32(b, static_cast<unsigned>(fmt.size()));
+  b.insert(b.end(), fmt.begin(), fmt.end());
+  const Bytes t = text("data");
+  b.insert(b.end(), t.begin(), t.end());
+  put32(b, static_cast<unsigned>(data.size()));
+  b.insert(b.end(), data.begin(), data.end());
+  return b;
+}
+
+Bytes ramp(size_t n) {
+  Bytes b(n);
+  for (size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(i * 37 + 11);
+  return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +120,17 @@ int main(int argc, char** argv) {
                    "hole 4 0 4 1 0 0\n"));
   ok &= write(course, "odd_spacing.txt",
               text("  t 0 0 0\n0 0 10 10 0 0\r\n0 0 0 remark\r\n\nx y z\nh 1e1 -0 +2.5 1 1 1"));
+
+  const fs::path sound = root / "fuzz_wav";
+  ok &= write(sound, "pcm16_mono.wav", wav(1, 1, 22050, 16, 2, {}, ramp(64)));
+  ok &= write(sound, "pcm8_stereo.wav", wav(1, 2, 11025, 8, 2, {}, ramp(40)));
+  ok &= write(sound, "float_mono.wav", wav(3, 1, 48000, 32, 4, {}, Bytes(32, 0)));
+  ok &= write(sound, "mulaw_mono.wav", wav(7, 1, 8000, 8, 1, {}, ramp(30)));
+  // IMA ADPCM, one block of 36 bytes: 65 samples (block header, then nibbles).
+  Bytes ima = {0x00, 0x10, 20, 0};
+  const Bytes nibbles = ramp(32);
+  ima.insert(ima.end(), nibbles.begin(), nibbles.end());
+  ok &= write(sound, "ima_adpcm_mono.wav", wav(0x11, 1, 8000, 4, 36, {2, 0, 65, 0}, ima));
 
   if (!ok) {
     std::fprintf(stderr, "fuzz_make_seeds: cannot write the seeds under %s\n", argv[1]);

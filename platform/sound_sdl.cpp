@@ -1,8 +1,8 @@
 // Sound through SDL2's audio subsystem. One device is opened on the first
-// sound; each file is read, decoded and converted to the device's format once
-// and kept by name. Playing clears what is still queued and queues the new
-// sound, so a new sound takes the place of the old one at once, and the call
-// never waits for the playback.
+// sound; each file is read, decoded by SDL's WAV loader and converted to the
+// device's format once (wav_load.h), and kept by name. Playing clears what is
+// still queued and queues the new sound, so a new sound takes the place of the
+// old one at once, and the call never waits for the playback.
 //
 // SDL_AUDIODRIVER and the driver's own settings (SDL_DISKAUDIOFILE for the
 // disk driver) are honoured as SDL reads them.
@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "platform/sound.h"
-#include "platform/wav_decode.h"
+#include "platform/wav_load.h"
 
 namespace platform {
 namespace {
 
 // A short sound needs far less; a larger file is refused rather than read.
-constexpr std::streamoff kMaxWavBytes = 64 << 20;
+constexpr std::streamoff kMaxWavBytes = 16 << 20;
 
 SDL_AudioSpec deviceSpec;
 SDL_AudioDeviceID device = 0;
@@ -98,57 +98,15 @@ bool readFile(const std::string& name, std::vector<uint8_t>& bytes, std::string&
   return true;
 }
 
-SDL_AudioFormat sdlFormat(WavSound::Encoding e) {
-  switch (e) {
-    case WavSound::Encoding::UnsignedInt8:
-      return AUDIO_U8;
-    case WavSound::Encoding::SignedInt16:
-      return AUDIO_S16LSB;
-    case WavSound::Encoding::SignedInt32:
-      return AUDIO_S32LSB;
-    case WavSound::Encoding::Float32:
-      return AUDIO_F32LSB;
-  }
-  return AUDIO_S16LSB;
-}
-
 std::optional<std::vector<uint8_t>> load(const std::string& name) {
   std::vector<uint8_t> bytes;
+  std::vector<uint8_t> samples;
   std::string error;
-  WavSound wav;
-  if (!readFile(name, bytes, error) || !decodeWav(bytes, wav, error)) {
+  if (!readFile(name, bytes, error) || !loadWav(bytes, deviceSpec, samples, error)) {
     std::fprintf(stderr, "%s: %s; it is not played\n", name.c_str(), error.c_str());
     return std::nullopt;
   }
-  SDL_AudioStream* stream =
-      SDL_NewAudioStream(sdlFormat(wav.encoding), static_cast<Uint8>(wav.channels), wav.sampleRate,
-                         deviceSpec.format, deviceSpec.channels, deviceSpec.freq);
-  if (stream == nullptr) {
-    std::fprintf(stderr, "%s: cannot convert the sound (%s); it is not played\n", name.c_str(),
-                 SDL_GetError());
-    return std::nullopt;
-  }
-  std::vector<uint8_t> out;
-  bool ok =
-      SDL_AudioStreamPut(stream, wav.samples.data(), static_cast<int>(wav.samples.size())) == 0 &&
-      SDL_AudioStreamFlush(stream) == 0;
-  while (ok) {
-    const int ready = SDL_AudioStreamAvailable(stream);
-    if (ready <= 0) break;
-    const size_t old = out.size();
-    out.resize(old + static_cast<size_t>(ready));
-    const int got = SDL_AudioStreamGet(stream, out.data() + old, ready);
-    if (got < 0) ok = false;
-    out.resize(old + static_cast<size_t>(got < 0 ? 0 : got));
-    if (got <= 0) break;
-  }
-  SDL_FreeAudioStream(stream);
-  if (!ok) {
-    std::fprintf(stderr, "%s: cannot convert the sound (%s); it is not played\n", name.c_str(),
-                 SDL_GetError());
-    return std::nullopt;
-  }
-  return out;
+  return samples;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "assets/bitmap.h"
 #include "assets/ms3d.h"
 #if WP_HAVE_WAV_DECODE
-#include "platform/wav_decode.h"
+#include "platform/wav_load.h"
 #endif
 
 namespace {
@@ -31,7 +31,7 @@ using Bytes = std::vector<unsigned char>;
 const char* const kAllFiles[] = {"texture1.bmp",   "sky.bmp",        "brick.bmp",   "rock.bmp",
                                  "groundtile.bmp", "skulltest.ms3d", "goblin.ms3d", "stones.ms3d",
                                  "paddle.ms3d",    "ghostbig.ms3d",  "whip.wav",    "quack.wav",
-                                 "ooh.wav"};
+                                 "ooh.wav",        "wraithputt.png"};
 
 Bytes readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -485,12 +485,13 @@ TEST_F(AssetGenerator, SoundsAreShortMono16BitWavesWithoutClicks) {
     }
 
 #if WP_HAVE_WAV_DECODE
-    platform::WavSound wav;
+    platform::WavSamples wav;
     std::string error;
     ASSERT_TRUE(platform::decodeWav(b, wav, error)) << error;
+    EXPECT_EQ(wav.format, AUDIO_S16LSB);
     EXPECT_EQ(wav.channels, 1);
-    EXPECT_EQ(wav.sampleRate, int(rate));
-    EXPECT_EQ(wav.samples.size(), dataBytes);
+    EXPECT_EQ(wav.rate, int(rate));
+    EXPECT_EQ(wav.bytes.size(), dataBytes);
 #endif
   }
 }

@@ -1,10 +1,11 @@
 # The game's own logic that needs no display: the idle step gate, the aiming
-# display's arithmetic and text, the courtyard tables and the WAV decoder
-# behind the sound.
+# display's arithmetic and text, the courtyard tables and the WAV loading
+# behind the sound (SDL's loader and converter, through our limits).
 wp_unit_test(test_game_frame game_frame_test.cpp)
 wp_unit_test(test_game_step_gate game_step_gate_test.cpp)
 wp_unit_test(test_game_room game_room_test.cpp)
-wp_unit_test(test_game_wav game_wav_test.cpp ${PROJECT_SOURCE_DIR}/platform/wav_decode.cpp)
+wp_unit_test(test_game_wav game_wav_test.cpp)
+target_link_libraries(test_game_wav PRIVATE wp_wav_load)
 
 # End-to-end: the built game under a private Xvfb server, driven with xdotool
 # and watched with xwd (Debian: xvfb, xdotool, x11-apps, python3). Each
@@ -36,9 +37,9 @@ if(Python3_FOUND)
         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endforeach()
 
-    # The Xlib message box, through a probe that shows one box.
+    # The game's message box (SDL's), through a probe that shows one box.
     add_executable(wp-message-box-probe e2e/message_box_probe.cpp)
-    target_link_libraries(wp-message-box-probe PRIVATE wp_message_box_x11)
+    target_link_libraries(wp-message-box-probe PRIVATE wp_message_box_sdl)
     find_package(X11 REQUIRED)
     add_executable(wp-send-close e2e/send_close.cpp)
     target_link_libraries(wp-send-close PRIVATE X11::X11)

@@ -13,13 +13,15 @@ add_executable(wraithputt-assetgen
   ${CMAKE_CURRENT_LIST_DIR}/assetgen/models_creatures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/assetgen/models_props.cpp
   ${CMAKE_CURRENT_LIST_DIR}/assetgen/wav_writer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/assetgen/sounds.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/assetgen/sounds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/assetgen/icon.cpp)
 target_include_directories(wraithputt-assetgen PRIVATE ${PROJECT_SOURCE_DIR})
 
 set(WP_ASSET_NAMES
   texture1.bmp sky.bmp brick.bmp rock.bmp groundtile.bmp
   skulltest.ms3d goblin.ms3d stones.ms3d paddle.ms3d ghostbig.ms3d
-  whip.wav quack.wav ooh.wav)
+  whip.wav quack.wav ooh.wav
+  wraithputt.png)
 set(WP_ASSET_FILES)
 foreach(name ${WP_ASSET_NAMES})
   list(APPEND WP_ASSET_FILES ${WP_GAME_DIR}/${name})

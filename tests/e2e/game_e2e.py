@@ -650,9 +650,20 @@ def play_solved_shot(s, sim, course):
           "standard output differs after the shot:\n%r" % s.read_stdout())
 
 
+def find_top_window(s, title):
+    """The visible top-level window with this title, or None. SDL gives its box a
+    UTF-8 title, which xdotool's --name search does not read but getwindowname does."""
+    for w in s.xdotool("search", "--maxdepth", "1", "--onlyvisible", "--class", "",
+                       check_status=False).split():
+        if s.xdotool("getwindowname", w, check_status=False).rstrip("\n") == title:
+            return w
+    return None
+
+
 def scenario_message_box(s, probe, send_close):
     """The message box shows caption and text, and closes on OK, Return or Escape,
-    at the window manager's request, or when its window is destroyed."""
+    at the window manager's request, or when its window is destroyed (SDL then
+    says so on standard error, and the message follows it there)."""
     import subprocess
     text = "First line of the message\nand a second, longer line of the message"
     caption = "Probe caption"
@@ -662,30 +673,43 @@ def scenario_message_box(s, probe, send_close):
         try:
             deadline = time.time() + 15
             while True:
-                out = s.xdotool("search", "--onlyvisible", "--name", "^Probe caption$",
-                                check_status=False).split()
-                if out:
+                s.window = find_top_window(s, caption)
+                if s.window:
                     break
                 check(p.poll() is None, "the probe ended before its box showed")
                 check(time.time() < deadline, "no message box with the caption appeared")
                 time.sleep(0.1)
-            s.window = out[0]
             time.sleep(0.3)
             pic = s.capture()
             if close == "Return":
                 pic.save_png(os.path.join(s.scratch, "message_box.png"))
-            dark = pic.count(lambda q: sum(q) < 200)
-            check(pic.width > 250 and dark > 200,
-                  "the box should be wide enough for its text and show it (%dx%d, %d dark pixels)"
-                  % (pic.width, pic.height, dark))
+            # The box's own colour is its commonest; the OK button is what
+            # differs from it in the lower part, the text what differs above.
+            counts = {}
+            for y in range(pic.height):
+                for x in range(pic.width):
+                    counts[pic.at(x, y)] = counts.get(pic.at(x, y), 0) + 1
+            back = max(counts, key=counts.get)
+
+            def differs(q):
+                return sum(abs(a - b) for a, b in zip(q, back)) > 60
+            top = pic.height * 3 // 5
+            button = [(x, y) for y in range(top, pic.height) for x in range(pic.width)
+                      if differs(pic.at(x, y))]
+            check(button, "no OK button in the lower part of the box")
+            bx0, bx1 = min(x for x, _ in button), max(x for x, _ in button)
+            by0, by1 = min(y for _, y in button), max(y for _, y in button)
+            text_pixels = pic.count(differs, 0, 0, pic.width, by0)
+            check(pic.width > 250 and text_pixels > 200,
+                  "the box should be wide enough for its text and show it (%dx%d, %d text pixels)"
+                  % (pic.width, pic.height, text_pixels))
             # A click beside the button, or another key, leaves the box open.
-            s.click(10, 10)
+            s.click(5, 5)
             s.key("a")
             time.sleep(0.3)
             check(p.poll() is None, "the box closed on a click beside its button")
             if close == "click":
-                # The OK button sits at the bottom, in the middle, 16 pixels up.
-                s.click(pic.width // 2, pic.height - 16 - 14)
+                s.click((bx0 + bx1) // 2, (by0 + by1) // 2)
             elif close == "window manager":
                 r = subprocess.run([send_close, s.window], env=s.env(), timeout=10)
                 check(r.returncode == 0, "wp-send-close failed")

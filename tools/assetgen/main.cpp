@@ -15,6 +15,10 @@
 #include "tools/assetgen/textures.h"
 #include "tools/assetgen/wav_writer.h"
 
+namespace assetgen {
+std::vector<uint8_t> makeIconPng();  // icon.cpp: the desktop icon
+}
+
 int main(int argc, char** argv) {
   using namespace assetgen;
   if (argc != 2) {
@@ -39,5 +43,6 @@ int main(int argc, char** argv) {
   put("whip.wav", encodeWav(makeWhip()));
   put("quack.wav", encodeWav(makeQuack()));
   put("ooh.wav", encodeWav(makeOoh()));
+  put("wraithputt.png", makeIconPng());
   return ok ? 0 : 1;
 }
