@@ -104,9 +104,22 @@ TEST(CollisionIndex, EveryGrazingContactIsAmongTheCandidates) {
     int contacts = 0, pruned = 0;
     std::vector<uint32_t> candidates;
     for (int n = 0; n < 40000; ++n) {
-      const Tuple target = pointOn(shape, rng);
+      // Half the sweeps come at a point of the triangle from any side, half
+      // along an axis at the corner that lies farthest out along it: there
+      // the boxes of the index have no room to spare beyond their margins.
+      Tuple target = pointOn(shape, rng), side = randomDirection(rng);
+      if (n % 4 >= 2) {
+        const int axis = std::uniform_int_distribution<int>(0, 2)(rng);
+        const float sign = n % 8 >= 4 ? 1.0f : -1.0f;
+        side = Tuple(0, 0, 0);
+        side[axis] = sign;
+        target = shape.v[0];
+        for (const Tuple& v : shape.v) {
+          if (sign * v[axis] > sign * target[axis]) target = v;
+        }
+      }
       const float gap = BALL_RADIUS * (1 + (n % 2 ? 1 : -1) * logUniform(rng, 1e-7f, 1e-2f));
-      const Tuple near = target + gap * randomDirection(rng);
+      const Tuple near = target + gap * side;
       const Tuple along = logUniform(rng, 1e-4f, 3) * randomDirection(rng);
       // Ending at the near point, passing through it, or starting there.
       const float at = std::uniform_int_distribution<int>(0, 2)(rng) * 0.5f;
