@@ -42,8 +42,12 @@ GolfWorld* newWorld() {
 // A rolling height field of about `triangles` triangles in unit cells,
 // centred on the origin: the same ground under the ball at every size, only
 // more of it around.
-int cellsFor(long triangles) { return static_cast<int>(std::lround(std::sqrt(triangles / 2.0))); }
-float heightAt(int x, int z) { return 0.4f * std::sin(0.21f * x) + 0.3f * std::cos(0.17f * z); }
+int cellsFor(long triangles) {
+  return static_cast<int>(std::lround(std::sqrt(triangles / 2.0)));
+}
+float heightAt(int x, int z) {
+  return 0.4f * std::sin(0.21f * x) + 0.3f * std::cos(0.17f * z);
+}
 
 template <typename Emit>
 void terrainTriangles(long triangles, Emit emit) {
@@ -103,8 +107,8 @@ void rollingSteps(benchmark::State& state, GolfWorld& w, Tuple from, Tuple veloc
   }
   StepProbe::testEveryTriangle(w, false);
   state.counters["steps"] = static_cast<double>(total) / static_cast<double>(state.iterations());
-  state.counters["step"] = benchmark::Counter(static_cast<double>(total),
-                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["step"] = benchmark::Counter(
+      static_cast<double>(total), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetLabel(everyTriangle ? "every triangle" : "indexed");
 }
 
@@ -134,7 +138,8 @@ std::string courseFile(long triangles) {
   struct Scratch {
     std::filesystem::path path;
     Scratch() {
-      std::string name = (std::filesystem::temp_directory_path() / "wraithputt-bench-XXXXXX").string();
+      std::string name =
+          (std::filesystem::temp_directory_path() / "wraithputt-bench-XXXXXX").string();
       if (!mkdtemp(name.data())) std::abort();
       path = name;
     }
@@ -151,8 +156,9 @@ std::string courseFile(long triangles) {
     out << "ballposition 0 1 0\n";
     terrainTriangles(triangles, [&](const Tuple& a, const Tuple& b, const Tuple& c) {
       char line[256];
-      std::snprintf(line, sizeof line, "t %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g 0.2 0.6 0.2\n",
-                    a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z);
+      std::snprintf(line, sizeof line,
+                    "t %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g 0.2 0.6 0.2\n", a.x, a.y, a.z,
+                    b.x, b.y, b.z, c.x, c.y, c.z);
       out << line;
     });
   }
@@ -171,7 +177,12 @@ void BM_ReadCourseFile(benchmark::State& state) {
       static_cast<double>(w->triangles.size()) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ReadCourseFile)->ArgName("triangles")->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
+BENCHMARK(BM_ReadCourseFile)
+    ->ArgName("triangles")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
 // What the first step after reading adds: the index over the course.
@@ -184,7 +195,12 @@ void BM_BuildIndex(benchmark::State& state) {
   }
   state.counters["triangles"] = static_cast<double>(w.triangles.size());
 }
-BENCHMARK(BM_BuildIndex)->ArgName("triangles")->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
+BENCHMARK(BM_BuildIndex)
+    ->ArgName("triangles")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
 unsigned usableCores() {
@@ -196,7 +212,8 @@ unsigned usableCores() {
 // wraithputt-sim --solve: every aim from the start of the shipped course,
 // from reading the course to the last shot. Argument 0: every usable core.
 void BM_SolveTheShippedCourse(benchmark::State& state) {
-  const unsigned threads = state.range(0) != 0 ? static_cast<unsigned>(state.range(0)) : usableCores();
+  const unsigned threads =
+      state.range(0) != 0 ? static_cast<unsigned>(state.range(0)) : usableCores();
   const std::vector<shot_grid::Shot> shots = shot_grid::fullGrid();
   std::vector<shot_grid::ShotResult> results;
   for (auto _ : state) {
@@ -204,11 +221,15 @@ void BM_SolveTheShippedCourse(benchmark::State& state) {
     benchmark::DoNotOptimize(results.data());
   }
   state.counters["threads"] = threads;
-  state.counters["shots/s"] =
-      benchmark::Counter(static_cast<double>(shots.size()) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["shots/s"] = benchmark::Counter(
+      static_cast<double>(shots.size()) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SolveTheShippedCourse)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kSecond)
+BENCHMARK(BM_SolveTheShippedCourse)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
 }  // namespace

@@ -51,7 +51,9 @@ float roundUp(double d) {
   return f;
 }
 
-bool within(double v) { return std::fabs(v) < TriangleIndex::kCoordinateLimit; }
+bool within(double v) {
+  return std::fabs(v) < TriangleIndex::kCoordinateLimit;
+}
 
 bool overlaps(const float lo[3], const float hi[3], const IndexBox& q) {
   return !(hi[0] < q.lo[0] || lo[0] > q.hi[0] || hi[1] < q.lo[1] || lo[1] > q.hi[1] ||
@@ -118,7 +120,7 @@ TriangleIndex::Reach TriangleIndex::reach(const Triangle& t, IndexBox& box) {
     for (int i = 0; i < 3; ++i) {
       if (!within(v[i])) return Reach::Unbounded;
     }
-    magnitude = std::max(magnitude, std::fabs(double{v.x}) + std::fabs(double{v.y}) + std::fabs(double{v.z}));
+    magnitude = std::max(magnitude, double{std::fabs(v.x)} + std::fabs(v.y) + std::fabs(v.z));
   }
 
   for (int k = 0; k < 3; ++k) {
@@ -142,8 +144,8 @@ TriangleIndex::Reach TriangleIndex::reach(const Triangle& t, IndexBox& box) {
     if (!(deviation <= kOrthonormalSquared)) return Reach::Unbounded;
     magnitude = std::max(magnitude, std::fabs(tr[0]) + std::fabs(tr[1]) + std::fabs(tr[2]));
 
-    // The exact inverse of Q, so the frame points come back to the world with
-    // no rounding worth counting.
+    // The inverse of Q in double: the frame points come back to the world
+    // with rounding far below the float margins.
     double inv[3][3];
     inv[0][0] = Q[1][1] * Q[2][2] - Q[1][2] * Q[2][1];
     inv[0][1] = Q[0][2] * Q[2][1] - Q[0][1] * Q[2][2];
@@ -232,7 +234,8 @@ void TriangleIndex::build(const std::vector<Triangle>& triangles) {
 
   std::vector<float> centres(3 * reachBoxes.size());
   for (size_t i = 0; i < reachBoxes.size(); ++i) {
-    for (int a = 0; a < 3; ++a) centres[3 * i + a] = 0.5f * reachBoxes[i].lo[a] + 0.5f * reachBoxes[i].hi[a];
+    for (int a = 0; a < 3; ++a)
+      centres[3 * i + a] = 0.5f * reachBoxes[i].lo[a] + 0.5f * reachBoxes[i].hi[a];
   }
   std::vector<uint32_t> order(reachBoxes.size());
   std::iota(order.begin(), order.end(), 0u);
@@ -280,10 +283,9 @@ uint32_t TriangleIndex::buildNode(uint32_t begin, uint32_t end, std::vector<uint
     if (cHi[a] - cLo[a] > cHi[axis] - cLo[axis]) axis = a;
   }
   const uint32_t mid = begin + (end - begin) / 2;
-  std::nth_element(order.begin() + begin, order.begin() + mid, order.begin() + end,
-                   [&](uint32_t x, uint32_t y) {
-                     return centres[3 * x + axis] < centres[3 * y + axis];
-                   });
+  std::nth_element(
+      order.begin() + begin, order.begin() + mid, order.begin() + end,
+      [&](uint32_t x, uint32_t y) { return centres[3 * x + axis] < centres[3 * y + axis]; });
   buildNode(begin, mid, order, reachBoxes, centres);  // lands at self + 1
   n.right = buildNode(mid, end, order, reachBoxes, centres);
   nodes[self] = n;

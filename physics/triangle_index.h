@@ -83,6 +83,5 @@ class TriangleIndex {
   std::vector<uint32_t> always;
 
   uint32_t buildNode(uint32_t begin, uint32_t end, std::vector<uint32_t>& order,
-                     const std::vector<IndexBox>& reachBoxes,
-                     const std::vector<float>& centres);
+                     const std::vector<IndexBox>& reachBoxes, const std::vector<float>& centres);
 };

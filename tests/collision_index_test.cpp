@@ -41,7 +41,9 @@ Tuple randomDirection(Rng& rng) {
   }
 }
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 bool sameBits(const Tuple& a, const Tuple& b) {
   return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
 }
@@ -132,8 +134,8 @@ TEST(CollisionIndex, EveryGrazingContactIsAmongTheCandidates) {
       ASSERT_TRUE(index.query(p0, p1, candidates));
       if (f < 1) {
         ++contacts;
-        ASSERT_EQ(candidates.size(), 1u) << "contact at " << f << " left out; sweep " << p0
-                                         << " to " << p1;
+        ASSERT_EQ(candidates.size(), 1u)
+            << "contact at " << f << " left out; sweep " << p0 << " to " << p1;
       }
       if (candidates.empty()) ++pruned;
     }
@@ -149,8 +151,8 @@ TEST(CollisionIndex, EveryGrazingContactIsAmongTheCandidates) {
 
 TEST(CollisionIndex, WhatItCannotBoundItTestsAlwaysAndWhatCannotTouchItLeavesOut) {
   std::vector<Triangle> ts = {
-      Triangle(Tuple(0, 0, 0), Tuple(1, 0, 0), Tuple(2, 0, 0)),    // collinear: never touches
-      Triangle(Tuple(0, 0, 0), Tuple(0, 0, 1), Tuple(1, 0, 0)),    // ordinary
+      Triangle(Tuple(0, 0, 0), Tuple(1, 0, 0), Tuple(2, 0, 0)),  // collinear: never touches
+      Triangle(Tuple(0, 0, 0), Tuple(0, 0, 1), Tuple(1, 0, 0)),  // ordinary
       Triangle(Tuple(3e8f, 0, 0), Tuple(3e8f, 0, 1), Tuple(3e8f + 64, 0, 0)),  // beyond the range
   };
   TriangleIndex index;
@@ -211,13 +213,14 @@ void terrain(GolfWorld& w, Rng& rng, int cells, const Tuple& offset) {
 void soup(GolfWorld& w, Rng& rng, int count, const Tuple& offset) {
   addFloor(w, -1, 40, offset);
   for (int n = 0; n < count; ++n) {
-    const Tuple c = offset + Tuple(uniform(rng, -15, 15), uniform(rng, -1, 6), uniform(rng, -15, 15));
+    const Tuple c =
+        offset + Tuple(uniform(rng, -15, 15), uniform(rng, -1, 6), uniform(rng, -15, 15));
     const float size = logUniform(rng, 0.05f, 8);
     Tuple a = c + size * randomDirection(rng);
     Tuple b = c + size * randomDirection(rng);
     Tuple d = c + size * randomDirection(rng);
     const int kind = n % 4;
-    if (kind == 1) d = a + logUniform(rng, 1e-4f, 1e-1f) * randomDirection(rng);  // needle
+    if (kind == 1) d = a + logUniform(rng, 1e-4f, 1e-1f) * randomDirection(rng);         // needle
     if (kind == 2) d = a + uniform(rng, 0, 1) * (b - a) + 1e-4f * randomDirection(rng);  // sliver
     w.addTriangle(Triangle(a, b, d));
   }
@@ -227,9 +230,12 @@ void soup(GolfWorld& w, Rng& rng, int count, const Tuple& offset) {
 void cones(GolfWorld& w, Rng& rng, int count, const Tuple& offset) {
   addFloor(w, 0, 40, offset);
   for (int n = 0; n < count; ++n) {
-    const Tuple base = offset + Tuple(uniform(rng, -15, 15), uniform(rng, -0.5f, 0.5f), uniform(rng, -15, 15));
-    const Tuple toPeak = Tuple(uniform(rng, -0.5f, 0.5f), uniform(rng, -3, 6), uniform(rng, -0.5f, 0.5f));
-    const Tuple toRim = Tuple(uniform(rng, 0.3f, 4), uniform(rng, -0.3f, 0.3f), uniform(rng, -1, 1));
+    const Tuple base =
+        offset + Tuple(uniform(rng, -15, 15), uniform(rng, -0.5f, 0.5f), uniform(rng, -15, 15));
+    const Tuple toPeak =
+        Tuple(uniform(rng, -0.5f, 0.5f), uniform(rng, -3, 6), uniform(rng, -0.5f, 0.5f));
+    const Tuple toRim =
+        Tuple(uniform(rng, 0.3f, 4), uniform(rng, -0.3f, 0.3f), uniform(rng, -1, 1));
     const Tuple color(0.5f, 0.5f, 0.5f);
     if (n % 2) {
       w.addInCone(base, toPeak, toRim, color);
@@ -272,16 +278,22 @@ struct CourseCase {
   Tuple offset;
   float startHeight;  // above every surface the shots start over
 };
-void PrintTo(const CourseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CourseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const CourseCase kCourses[] = {
     {"terrain", [](GolfWorld& w, Rng& r, const Tuple& o) { terrain(w, r, 40, o); }, {0, 0, 0}, 8},
-    {"terrain far out", [](GolfWorld& w, Rng& r, const Tuple& o) { terrain(w, r, 30, o); },
-     {30000, 1500, -20000}, 8},
+    {"terrain far out",
+     [](GolfWorld& w, Rng& r, const Tuple& o) { terrain(w, r, 30, o); },
+     {30000, 1500, -20000},
+     8},
     {"soup", [](GolfWorld& w, Rng& r, const Tuple& o) { soup(w, r, 2500, o); }, {0, 0, 0}, 1},
     {"cones", [](GolfWorld& w, Rng& r, const Tuple& o) { cones(w, r, 60, o); }, {0, 0, 0}, 1},
-    {"thin and steep", [](GolfWorld& w, Rng& r, const Tuple& o) { thinAndSteep(w, r, 2500, o); },
-     {0, 0, 0}, 1},
+    {"thin and steep",
+     [](GolfWorld& w, Rng& r, const Tuple& o) { thinAndSteep(w, r, 2500, o); },
+     {0, 0, 0},
+     1},
 };
 
 class BothWays : public ::testing::TestWithParam<CourseCase> {
@@ -321,12 +333,13 @@ TEST_P(BothWays, EveryStepIsBitForBitTheSame) {
     // From a little above somewhere on the course, as putts that land and
     // roll, and every third as a shot far faster than the player can make
     // (long sweeps) that strikes down into the course.
-    const Tuple from = course.offset + Tuple(uniform(rng, -12, 12), course.startHeight + uniform(rng, 0, 2),
-                                             uniform(rng, -12, 12));
+    const Tuple from =
+        course.offset + Tuple(uniform(rng, -12, 12), course.startHeight + uniform(rng, 0, 2),
+                              uniform(rng, -12, 12));
     Tuple velocity(uniform(rng, -12, 12), uniform(rng, -3, 0), uniform(rng, -12, 12));
     if (shot % 3 == 2) {
-      velocity = uniform(rng, 60, 300) *
-                 (Tuple(uniform(rng, -1, 1), -3, uniform(rng, -1, 1)) / 3.4f);
+      velocity =
+          uniform(rng, 60, 300) * (Tuple(uniform(rng, -1, 1), -3, uniform(rng, -1, 1)) / 3.4f);
     }
     for (GolfWorld* w : {&indexed, &everyTriangle}) {
       w->ball = GolfBall(from, velocity);
@@ -354,7 +367,8 @@ TEST_P(BothWays, EveryStepIsBitForBitTheSame) {
     platform::clearRecordedSounds();
   }
   for (size_t i = 0; i < n; ++i) {
-    ASSERT_TRUE(sameBits(indexed.triangles[i].contactNormal, everyTriangle.triangles[i].contactNormal))
+    ASSERT_TRUE(
+        sameBits(indexed.triangles[i].contactNormal, everyTriangle.triangles[i].contactNormal))
         << "triangle " << i;
   }
   // The shots really struck and rolled on things, and the index really left

@@ -81,7 +81,8 @@ void GolfWorld::timeStep() {
         normalSum += triangles[c.triangle].contactNormal;
       }
       if (contactLog) {
-        contactLog->push_back({subStep, c.triangle, c.fraction, triangles[c.triangle].contactNormal});
+        contactLog->push_back(
+            {subStep, c.triangle, c.fraction, triangles[c.triangle].contactNormal});
       }
     }
     if (contactCount > 0) ball.bounce(normalSum / static_cast<float>(contactCount));
