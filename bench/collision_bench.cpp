@@ -130,6 +130,9 @@ void BM_RollingStepOnTheShippedCourse(benchmark::State& state) {
   rollingSteps(state, shippedCourse(), Tuple(0, BALL_RADIUS, 5), Tuple(8, 0, 3), 100,
                state.range(0) != 0);
   state.counters["triangles"] = static_cast<double>(shippedCourse().triangles.size());
+  // Triangles the index could not bound, tested on every sweep.
+  state.counters["unbounded"] =
+      static_cast<double>(StepProbe::index(shippedCourse()).unboundedCount());
 }
 BENCHMARK(BM_RollingStepOnTheShippedCourse)->ArgName("every")->Arg(0)->Arg(1);
 
