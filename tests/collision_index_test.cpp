@@ -93,59 +93,94 @@ Tuple pointOn(const Shape& s, Rng& rng) {
 // Sweeps that end, or pass, about one radius from a point of the triangle,
 // closer or farther by a little: exactly where the full test's rounding
 // decides between contact and none. Whenever the full test reports a contact,
-// the index must offer the triangle.
-TEST(CollisionIndex, EveryGrazingContactIsAmongTheCandidates) {
+// the index must offer the triangle. Returns the number of contacts.
+int graze(const Shape& shape, int sweeps, float longest, Rng& rng) {
+  const Triangle t(shape.v[0], shape.v[1], shape.v[2]);
+  TriangleIndex index;
+  index.build({t});
+  if (index.boundedCount() != 1) {
+    ADD_FAILURE() << "no reach box";
+    return 0;
+  }
   CollisionDetector collider;
+  int contacts = 0;
+  std::vector<uint32_t> candidates;
+  for (int n = 0; n < sweeps; ++n) {
+    // Half the sweeps come at a point of the triangle from any side, half
+    // along an axis at the corner that lies farthest out along it: there
+    // the boxes of the index have no room to spare beyond their margins.
+    Tuple target = pointOn(shape, rng), side = randomDirection(rng);
+    if (n % 4 >= 2) {
+      const int axis = std::uniform_int_distribution<int>(0, 2)(rng);
+      const float sign = n % 8 >= 4 ? 1.0f : -1.0f;
+      side = Tuple(0, 0, 0);
+      side[axis] = sign;
+      target = shape.v[0];
+      for (const Tuple& v : shape.v) {
+        if (sign * v[axis] > sign * target[axis]) target = v;
+      }
+    }
+    const float gap = BALL_RADIUS * (1 + (n % 2 ? 1 : -1) * logUniform(rng, 1e-7f, 1e-2f));
+    const Tuple near = target + gap * side;
+    const Tuple along = logUniform(rng, 1e-4f, longest) * randomDirection(rng);
+    // Ending at the near point, passing through it, or starting there.
+    const float at = std::uniform_int_distribution<int>(0, 2)(rng) * 0.5f;
+    const Tuple p0 = near - at * along;
+    const Tuple p1 = p0 + along;
+
+    Triangle tested = t;
+    const float f = collider.alphaCollide(tested, p0, p1);
+    candidates.clear();
+    if (!index.query(p0, p1, candidates)) {
+      ADD_FAILURE() << "no query box for " << p0 << " to " << p1;
+      return contacts;
+    }
+    if (f < 1) {
+      ++contacts;
+      if (candidates.size() != 1) {
+        ADD_FAILURE() << "contact at " << f << " left out; sweep " << p0 << " to " << p1;
+        return contacts;
+      }
+    }
+  }
+  return contacts;
+}
+
+TEST(CollisionIndex, EveryGrazingContactIsAmongTheCandidates) {
   for (const Shape& shape : kShapes) {
     SCOPED_TRACE(shape.name);
-    Triangle t(shape.v[0], shape.v[1], shape.v[2]);
-    TriangleIndex index;
-    index.build({t});
-    ASSERT_EQ(index.boundedCount(), 1u) << "the shape gets a reach box";
     Rng rng(7);
-    int contacts = 0, pruned = 0;
-    std::vector<uint32_t> candidates;
-    for (int n = 0; n < 40000; ++n) {
-      // Half the sweeps come at a point of the triangle from any side, half
-      // along an axis at the corner that lies farthest out along it: there
-      // the boxes of the index have no room to spare beyond their margins.
-      Tuple target = pointOn(shape, rng), side = randomDirection(rng);
-      if (n % 4 >= 2) {
-        const int axis = std::uniform_int_distribution<int>(0, 2)(rng);
-        const float sign = n % 8 >= 4 ? 1.0f : -1.0f;
-        side = Tuple(0, 0, 0);
-        side[axis] = sign;
-        target = shape.v[0];
-        for (const Tuple& v : shape.v) {
-          if (sign * v[axis] > sign * target[axis]) target = v;
-        }
-      }
-      const float gap = BALL_RADIUS * (1 + (n % 2 ? 1 : -1) * logUniform(rng, 1e-7f, 1e-2f));
-      const Tuple near = target + gap * side;
-      const Tuple along = logUniform(rng, 1e-4f, 3) * randomDirection(rng);
-      // Ending at the near point, passing through it, or starting there.
-      const float at = std::uniform_int_distribution<int>(0, 2)(rng) * 0.5f;
-      const Tuple p0 = near - at * along;
-      const Tuple p1 = p0 + along;
-
-      Triangle tested = t;
-      const float f = collider.alphaCollide(tested, p0, p1);
-      candidates.clear();
-      ASSERT_TRUE(index.query(p0, p1, candidates));
-      if (f < 1) {
-        ++contacts;
-        ASSERT_EQ(candidates.size(), 1u)
-            << "contact at " << f << " left out; sweep " << p0 << " to " << p1;
-      }
-      if (candidates.empty()) ++pruned;
-    }
     // Both outcomes occur, so the boundary was really probed.
-    EXPECT_GT(contacts, 2000);
+    EXPECT_GT(graze(shape, 40000, 3, rng), 2000);
+
     // Far sweeps are left out (the reach box is not the whole world).
-    candidates.clear();
+    TriangleIndex index;
+    index.build({Triangle(shape.v[0], shape.v[1], shape.v[2])});
+    std::vector<uint32_t> candidates;
     const Tuple far = shape.v[0] + Tuple(0, 5000, 0);
     ASSERT_TRUE(index.query(far, far + Tuple(1, 0, 0), candidates));
     EXPECT_TRUE(candidates.empty());
+  }
+}
+
+// The same for triangles of any size, shape and place, the sweeps up to a
+// hundred times as long as a fast shot's.
+TEST(CollisionIndex, GrazingRandomTrianglesAnywhere) {
+  Rng rng(31337);
+  for (int n = 0; n < 300; ++n) {
+    const float size = logUniform(rng, 1e-3f, 1e3f);
+    const Tuple at = logUniform(rng, 1e-2f, 5e4f) * randomDirection(rng);
+    Shape shape{"random", {at + size * randomDirection(rng), at + size * randomDirection(rng), at}};
+    const float thin = logUniform(rng, 1e-6f, 1e-2f) * size;
+    if (n % 3 == 1) shape.v[1] = shape.v[0] + thin * randomDirection(rng);  // a needle
+    if (n % 3 == 2) {  // a sliver: the third corner near the line of the other two
+      shape.v[2] = shape.v[0] + uniform(rng, -1, 2) * (shape.v[1] - shape.v[0]) +
+                   thin * randomDirection(rng);
+    }
+    if (Triangle(shape.v[0], shape.v[1], shape.v[2]).normal() == Tuple(0, 0, 0)) continue;
+    SCOPED_TRACE(n);
+    graze(shape, 2000, 30, rng);
+    if (HasFailure()) return;
   }
 }
 
