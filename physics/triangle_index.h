@@ -10,7 +10,7 @@
 // How: each triangle gets a reach box that holds every centre position at
 // which alphaCollide could report a contact, less the ball's radius. The box
 // is not taken from the corners but from the triangle's stored edge frames,
-// mapped back to the world with the exact inverse of each frame's matrix,
+// mapped back to the world with each frame matrix's inverse (in double),
 // because the collision test sees only those frames: the face region the face
 // test accepts in frame 0 (including what its float comparisons let through),
 // every edge segment on its frame's x axis and every corner at its frame's
