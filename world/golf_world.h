@@ -21,6 +21,7 @@
 #include "physics/geometry.h"
 #include "physics/golf_ball.h"
 #include "physics/triangle.h"
+#include "physics/triangle_index.h"
 
 class MilkshapeModel;
 
@@ -138,17 +139,36 @@ class GolfWorld {
   std::ostream& console() const;
 
  private:
-  // The course's bounding boxes, one per triangle, so a step tests only the
-  // triangles the ball's sweep can reach; and the lowest corner's height.
-  // Rebuilt by the next step after the course changes through addTriangle
-  // or readFile (or its size changes any other way).
-  struct Box {
-    float lo[3], hi[3];
+  friend struct StepProbe;  // tests and benchmarks (world/step_probe.h)
+
+  // A triangle whose sweep test in the current sub-step gave a fraction below 1.
+  struct Contact {
+    uint32_t triangle;
+    float fraction;
   };
-  std::vector<Box> triangleBoxes;
+  struct LoggedContact {
+    int subStep;
+    uint32_t triangle;
+    float fraction;
+    Tuple normal;
+  };
+
+  // The course's collision index and its lowest corner's height. Rebuilt by
+  // the next step after the course changes through addTriangle or readFile
+  // (which set boxesStale), or when its size changes any other way.
+  TriangleIndex triangleIndex;
+  size_t indexedTriangles = 0;
   bool boxesStale = true;
   float lowestCorner;
-  std::vector<float> contactFractions;  // kept between steps to save allocations
+  // Kept between steps to save allocations: the triangles a sub-step's sweep
+  // may touch, and the contacts it found among them.
+  std::vector<uint32_t> candidates;
+  std::vector<Contact> contacts;
+  // Tests every triangle in every sub-step, as though there were no index;
+  // the equivalence test and the benchmarks compare both ways.
+  bool testEveryTriangle = false;
+  // When set, every sub-step appends its contacts here, in triangle order.
+  std::vector<LoggedContact>* contactLog = nullptr;
 
   void clearCourse();
 };

@@ -1,16 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 #include "platform/clock.h"
 #include "world/golf_world.h"
-
-namespace {
-// The sweep of one step is at most |velocity| x DT long; a triangle whose box,
-// grown by the ball's radius and this margin, misses the sweep's box cannot be
-// touched, so skipping it gives the same fraction (1) the full test would.
-constexpr float kCullMargin = 0.01f;
-}  // namespace
 
 void GolfWorld::timeStep() {
   if (paused) return;
@@ -27,23 +21,17 @@ void GolfWorld::timeStep() {
 
   updateModels();
 
-  if (boxesStale || triangleBoxes.size() != triangles.size()) {
+  if (boxesStale || indexedTriangles != triangles.size()) {
     boxesStale = false;
-    triangleBoxes.clear();
+    indexedTriangles = triangles.size();
+    triangleIndex.build(triangles);
     lowestCorner = std::numeric_limits<float>::infinity();
     for (const Triangle& t : triangles) {
-      Box b;
-      for (int axis = 0; axis < 3; ++axis) {
-        b.lo[axis] = std::min({t.vertices[0][axis], t.vertices[1][axis], t.vertices[2][axis]});
-        b.hi[axis] = std::max({t.vertices[0][axis], t.vertices[1][axis], t.vertices[2][axis]});
-      }
-      lowestCorner = std::min(lowestCorner, b.lo[1]);
-      triangleBoxes.push_back(b);
+      lowestCorner = std::min({lowestCorner, t.vertices[0].y, t.vertices[1].y, t.vertices[2].y});
     }
   }
 
   const size_t n = triangles.size();
-  contactFractions.assign(n, 1.0f);
   float remaining = 1.0f;
   ball.feelGravity();
 
@@ -58,36 +46,43 @@ void GolfWorld::timeStep() {
       break;
     }
     float earliest = remaining;
-    int contactCount = 0;
-    Tuple normalSum(0, 0, 0);
-
     const Tuple start = ball.positionAt(0);
     const Tuple end = ball.positionAt(1);
-    float sweepLo[3], sweepHi[3];
-    for (int axis = 0; axis < 3; ++axis) {
-      float reach = BALL_RADIUS + kCullMargin;
-      sweepLo[axis] = std::min(start[axis], end[axis]) - reach;
-      sweepHi[axis] = std::max(start[axis], end[axis]) + reach;
-    }
 
-    for (size_t i = 0; i < n; ++i) {
-      const Box& b = triangleBoxes[i];
-      bool apart = false;
-      for (int axis = 0; axis < 3; ++axis) {
-        if (b.hi[axis] < sweepLo[axis] || b.lo[axis] > sweepHi[axis]) apart = true;
-      }
-      contactFractions[i] = apart ? 1.0f : collider.alphaCollide(triangles[i], start, end);
-      if (contactFractions[i] < earliest) earliest = contactFractions[i];
+    // Every triangle the index leaves out would give exactly 1, so only the
+    // candidates are tested, and only those below 1 are kept: they are all
+    // that the grouping below can count. A sweep the index cannot bound (not
+    // finite, or out beyond its range) tests every triangle.
+    contacts.clear();
+    auto test = [&](uint32_t i) {
+      const float f = collider.alphaCollide(triangles[i], start, end);
+      if (f < 1.0f) contacts.push_back({i, f});
+      if (f < earliest) earliest = f;
+    };
+    candidates.clear();
+    if (!testEveryTriangle && triangleIndex.query(start, end, candidates)) {
+      for (uint32_t i : candidates) test(i);
+      // The normals are summed in course order, as walking the whole list
+      // would sum them: float addition depends on the order.
+      std::sort(contacts.begin(), contacts.end(),
+                [](const Contact& a, const Contact& b) { return a.triangle < b.triangle; });
+    } else {
+      for (size_t i = 0; i < n; ++i) test(static_cast<uint32_t>(i));
     }
 
     remaining -= earliest;
     ball.move(earliest);
 
-    for (size_t j = 0; j < n; ++j) {
-      float f = contactFractions[j];
-      if (f < 1.0f && static_cast<double>(f) < static_cast<double>(earliest) + COLL_PREC) {
+    int contactCount = 0;
+    Tuple normalSum(0, 0, 0);
+    for (const Contact& c : contacts) {
+      if (static_cast<double>(c.fraction) < static_cast<double>(earliest) + COLL_PREC) {
         ++contactCount;
-        normalSum += triangles[j].contactNormal;
+        normalSum += triangles[c.triangle].contactNormal;
+      }
+      if (contactLog) {
+        contactLog->push_back(
+            {subStep, c.triangle, c.fraction, triangles[c.triangle].contactNormal});
       }
     }
     if (contactCount > 0) ball.bounce(normalSum / static_cast<float>(contactCount));
