@@ -1,10 +1,9 @@
 #include "course/course_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <string>
 
 namespace {
