@@ -32,8 +32,8 @@ std::span<const unsigned char> FileSource::readTo(size_t n) {
     // and a forged header must not make us read a gigabyte to find out.
     if (status_ == FileRead::ok) {
       status_ = FileRead::tooLarge;
-      reason_ = "its headers ask for more than " + std::to_string(kMaxAssetFileBytes >> 20) +
-                " MiB";
+      reason_ =
+          "its headers ask for more than " + std::to_string(kMaxAssetFileBytes >> 20) + " MiB";
     }
     return bytes_;
   }

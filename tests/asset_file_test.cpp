@@ -23,8 +23,7 @@ using fixtures::Bytes;
 constexpr uintmax_t kLongTail = (uintmax_t{3} << 30) + 123;
 
 std::string tempFile(const std::string& name, const Bytes& bytes, uintmax_t tail = 0) {
-  const std::string path =
-      testutil::writeTemp(std::to_string(::getpid()) + "_" + name, bytes);
+  const std::string path = testutil::writeTemp(std::to_string(::getpid()) + "_" + name, bytes);
   if (tail) std::filesystem::resize_file(path, bytes.size() + tail);
   return path;
 }

@@ -20,9 +20,9 @@ class Soak : public ::testing::Test {
 
 TEST_F(Soak, TheWatchSeesABallPassThroughAFace) {
   const std::vector<Triangle> course = {
-      Triangle(Tuple(0, 0, 0), Tuple(0, 0, 10), Tuple(10, 0, 0)),        // floor, facing up
-      Triangle(Tuple(20, 5, 0), Tuple(30, 5, 0), Tuple(20, 5, 10)),      // roof, facing down
-      Triangle(Tuple(40, 0, 0), Tuple(41, 0, 0), Tuple(42, 0, 0)),       // no face at all
+      Triangle(Tuple(0, 0, 0), Tuple(0, 0, 10), Tuple(10, 0, 0)),    // floor, facing up
+      Triangle(Tuple(20, 5, 0), Tuple(30, 5, 0), Tuple(20, 5, 10)),  // roof, facing down
+      Triangle(Tuple(40, 0, 0), Tuple(41, 0, 0), Tuple(42, 0, 0)),   // no face at all
   };
   soak::TunnelWatch watch(course);
   const struct {
@@ -75,13 +75,29 @@ TEST_F(Soak, ShotsOnceFoundSinkingThroughStayOnTheCourse) {
     float from[3], angle, power;
   } found[] = {
       // steep bare: a wedge between the floor and a wall
-      {121, 0xa8b9f1c24fbea7fcull, {-0x1.3a574p+5f, 0x1.1380ccp-2f, 0x1.6b81d4p+5f}, 0x1.604c92p+7f, 0x1.60d79ep+3f},
+      {121,
+       0xa8b9f1c24fbea7fcull,
+       {-0x1.3a574p+5f, 0x1.1380ccp-2f, 0x1.6b81d4p+5f},
+       0x1.604c92p+7f,
+       0x1.60d79ep+3f},
       // steep bare: pushed into a neighbouring cell's edge
-      {163, 0xfdd0fef14645731dull, {-0x1.15a06p+5f, -0x1.d7c998p+1f, 0x1.7a3098p+5f}, 0x1.dce1acp+7f, 0x1.e635aep+3f},
+      {163,
+       0xfdd0fef14645731dull,
+       {-0x1.15a06p+5f, -0x1.d7c998p+1f, 0x1.7a3098p+5f},
+       0x1.dce1acp+7f,
+       0x1.e635aep+3f},
       // steep soup: the same at a corner
-      {14, 0x551289a386d8c027ull, {0x1.a4735ap+2f, 0x1.dc1efcp+3f, -0x1.49eb98p+5f}, 0x1.7d2284p+7f, 0x1.a393fp+3f},
+      {14,
+       0x551289a386d8c027ull,
+       {0x1.a4735ap+2f, 0x1.dc1efcp+3f, -0x1.49eb98p+5f},
+       0x1.7d2284p+7f,
+       0x1.a393fp+3f},
       // gentle, large cells with thin and tiny triangles
-      {87, 0xbf88a59fe04a659bull, {0x1.16439ep+5f, -0x1.1e66ap+2f, 0x1.62882ap+6f}, 0x1.10f918p+8f, 0x1.51ca4p+4f},
+      {87,
+       0xbf88a59fe04a659bull,
+       {0x1.16439ep+5f, -0x1.1e66ap+2f, 0x1.62882ap+6f},
+       0x1.10f918p+8f,
+       0x1.51ca4p+4f},
   };
   for (const auto& f : found) {
     const soak::RandomCourse rc = soak::randomCourse(1, f.course);

@@ -18,6 +18,8 @@
 // course kind, one line per finding, and "findings: N" last; the exit status
 // is 1 when anything was found. --dump prints random course K of the seed as
 // a course file, to replay a finding with wraithputt-sim.
+#include "tools/soak.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -33,8 +35,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "tools/soak.h"
 
 namespace {
 
@@ -169,7 +169,8 @@ void playShipped(const Options& o, GolfWorld& world, Run& run, std::atomic<long>
   for (long c; (c = nextChain.fetch_add(1)) < chains;) {
     world.reset();
     Tuple from = world.ballStartPosition;
-    const int shots = static_cast<int>(std::min<long>(kShippedChain, o.shipped - c * kShippedChain));
+    const int shots =
+        static_cast<int>(std::min<long>(kShippedChain, o.shipped - c * kShippedChain));
     for (int n = 0; n < shots; ++n) {
       const soak::Shot s = soak::randomShot(o.seed, static_cast<uint64_t>(c), n, from);
       const soak::ShotResult r = soak::play(world, watch, s, false, o.maxSteps);
@@ -197,11 +198,14 @@ void playRandom(const Options& o, Run& run, std::atomic<long>& nextCourse) {
     world.readCourseRecords(in, rc.name);
     soak::TunnelWatch watch(world.triangles);
     soak::Random drops(soak::mix(o.seed) ^ soak::mix(static_cast<uint64_t>(c) + 77));
-    auto drop = [&] { return Tuple(drops.in(rc.x0 + 1, rc.x1 - 1), rc.top, drops.in(rc.z0 + 1, rc.z1 - 1)); };
+    auto drop = [&] {
+      return Tuple(drops.in(rc.x0 + 1, rc.x1 - 1), rc.top, drops.in(rc.z0 + 1, rc.z1 - 1));
+    };
     Tuple from = drop();
     const int shots = static_cast<int>(std::min<long>(kRandomChain, o.random - c * kRandomChain));
     for (int n = 0; n < shots; ++n) {
-      const soak::Shot s = soak::randomShot(o.seed, static_cast<uint64_t>(c) + (1ull << 40), n, from);
+      const soak::Shot s =
+          soak::randomShot(o.seed, static_cast<uint64_t>(c) + (1ull << 40), n, from);
       const soak::ShotResult r = soak::play(world, watch, s, rc.closed, o.maxSteps);
       tally.add(r);
       if (r.fault != soak::Fault::None) {

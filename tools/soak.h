@@ -55,9 +55,9 @@ class Random {
 enum class Terrain { Gentle, Steep };
 
 struct RandomCourse {
-  std::string name;  // what it holds, for reports
-  std::string text;  // a course file
-  bool closed = false;  // walls and a lid all round: no shot may go out
+  std::string name;                      // what it holds, for reports
+  std::string text;                      // a course file
+  bool closed = false;                   // walls and a lid all round: no shot may go out
   float x0 = 0, x1 = 0, z0 = 0, z1 = 0;  // the floor's extent
   float top = 0;                         // a height above every floor point
 };
@@ -116,7 +116,9 @@ inline RandomCourse randomCourse(uint64_t seed, uint64_t index) {
   const bool large = terrain == Terrain::Gentle && r.chance(0.5);
   const int kCells = large ? 2 : 12;
   const float kCell = large ? 25 : 2;
-  c.name = std::string(terrain == Terrain::Steep ? "steep " : large ? "gentle large " : "gentle ") +
+  c.name = std::string(terrain == Terrain::Steep ? "steep "
+                       : large                   ? "gentle large "
+                                                 : "gentle ") +
            kKinds[kind] + (c.closed ? " closed" : "") + " course " + std::to_string(index);
   const float ox = r.in(-60, 60), oz = r.in(-60, 60), oy = r.in(-5, 5);
   c.x0 = ox;
@@ -130,8 +132,8 @@ inline RandomCourse randomCourse(uint64_t seed, uint64_t index) {
   const float heading = r.in(0, 6.2831853);
   const float sx = slope * std::cos(heading), sz = slope * std::sin(heading);
   const float ripple = terrain == Terrain::Steep ? r.in(0.3, 2.5)
-                       : large                     ? r.in(0, 0.002)
-                                                   : r.in(0, 0.03);
+                       : large                   ? r.in(0, 0.002)
+                                                 : r.in(0, 0.03);
   for (int i = 0; i <= kCells; ++i) {
     for (int j = 0; j <= kCells; ++j) {
       h[i][j] = oy + sx * i * kCell + sz * j * kCell + r.in(-ripple, ripple);
@@ -188,8 +190,9 @@ inline RandomCourse randomCourse(uint64_t seed, uint64_t index) {
       Tuple centre = floorPoint(1);
       centre.y = r.in(lo, floorTop + 6);
       const float size = r.in(0.5, 4);
-      tri(out, centre + detail::randomDirection(r) * size, centre + detail::randomDirection(r) * size,
-          centre + detail::randomDirection(r) * size, detail::randomDirection(r));
+      tri(out, centre + detail::randomDirection(r) * size,
+          centre + detail::randomDirection(r) * size, centre + detail::randomDirection(r) * size,
+          detail::randomDirection(r));
     }
   } else if (kind == 3) {
     for (int n = 0; n < 20; ++n) {  // slivers: long and a hair wide
@@ -363,7 +366,8 @@ class TunnelWatch {
   static constexpr double kCell = 2;
   int cell(int axis, double x) const {
     if (!(x >= lo_[axis])) return 0;  // NaN lands in the first cell
-    return static_cast<int>(std::min<double>(cells_[axis] - 1, std::floor((x - lo_[axis]) / kCell)));
+    return static_cast<int>(
+        std::min<double>(cells_[axis] - 1, std::floor((x - lo_[axis]) / kCell)));
   }
 
   double lo_[2];
