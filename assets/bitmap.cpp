@@ -20,6 +20,8 @@ bool readInfoHeader(ByteReader& r, BITMAPINFOHEADER& h) {
          r.u32(h.biClrImportant);
 }
 
+bool decode(ByteReader& r, BitmapImage& image, std::string& reason);
+
 }  // namespace
 
 size_t bitmapRowBytes(int32_t width) {
@@ -27,8 +29,15 @@ size_t bitmapRowBytes(int32_t width) {
 }
 
 bool decodeBitmap(std::span<const unsigned char> file, BitmapImage& image, std::string& reason) {
-  image = BitmapImage{};
   ByteReader r(file);
+  return decode(r, image, reason);
+}
+
+namespace {
+
+// Reads the headers, then the pixel rows they describe, and nothing after.
+bool decode(ByteReader& r, BitmapImage& image, std::string& reason) {
+  image = BitmapImage{};
   uint16_t magic = 0;
   if (!r.u16(magic) || magic != kBitmapMagic) {
     reason = "not a bitmap (it does not begin with \"BM\")";
@@ -36,7 +45,7 @@ bool decodeBitmap(std::span<const unsigned char> file, BitmapImage& image, std::
   }
   uint32_t offBits = 0;
   if (!r.skip(8) || !r.u32(offBits) || !readInfoHeader(r, image.info)) {
-    reason = "cut short inside its headers (" + std::to_string(file.size()) + " bytes)";
+    reason = "cut short inside its headers (" + std::to_string(r.size()) + " bytes)";
     return false;
   }
   const BITMAPINFOHEADER& h = image.info;
@@ -76,17 +85,17 @@ bool decodeBitmap(std::span<const unsigned char> file, BitmapImage& image, std::
   // worked out from its width and height, and only those are read.
   const size_t rowBytes = bitmapRowBytes(static_cast<int32_t>(width));
   const size_t pixelBytes = rowBytes * static_cast<size_t>(height);
-  if (offBits > file.size() || file.size() - offBits < pixelBytes) {
+  if (!r.seek(offBits) || !r.has(pixelBytes)) {
     reason = "pixel data cut short (" + std::to_string(width) + " by " + std::to_string(height) +
              " pixels need " + std::to_string(pixelBytes) + " bytes from offset " +
-             std::to_string(offBits) + ", the file has " + std::to_string(file.size()) + ")";
+             std::to_string(offBits) + ", the file has " + std::to_string(r.size()) + ")";
     return false;
   }
 
   image.width = static_cast<int32_t>(width);
   image.height = static_cast<int32_t>(height);
   image.pixels.assign(pixelBytes, 0);
-  const unsigned char* src = file.data() + offBits;
+  const unsigned char* src = r.peek();
   // Row by row, so the padding at the end of each row is left out of the
   // blue/red exchange and comes out as zeros.
   for (int64_t row = 0; row < height; ++row) {
@@ -102,11 +111,16 @@ bool decodeBitmap(std::span<const unsigned char> file, BitmapImage& image, std::
   return true;
 }
 
+}  // namespace
+
 bool readBitmapFile(const char* filename, BitmapImage& image, std::string& reason) {
   image = BitmapImage{};
-  std::vector<unsigned char> bytes;
-  if (readFileBytes(filename, bytes, reason) != FileRead::ok) return false;
-  return decodeBitmap(bytes, image, reason);
+  FileSource file;
+  if (file.open(filename, reason) != FileRead::ok) return false;
+  ByteReader r(file);
+  if (decode(r, image, reason)) return true;
+  if (file.status() != FileRead::ok) reason = file.reason();
+  return false;
 }
 
 std::unique_ptr<unsigned char[]> LoadBitmapFile(const char* filename,

@@ -49,7 +49,8 @@ size_t bitmapRowBytes(int32_t width);
 // words (e.g. "not a 24-bit bitmap (32 bits per pixel)"), when it is refused.
 bool decodeBitmap(std::span<const unsigned char> file, BitmapImage& image, std::string& reason);
 
-// Reads and decodes a file, reporting nothing.
+// Reads and decodes a file, reporting nothing. Only the headers and the
+// pixels they describe are read, whatever follows them.
 bool readBitmapFile(const char* filename, BitmapImage& image, std::string& reason);
 
 // The texture loader's entry: reads `filename` and returns a newly allocated

@@ -1,40 +1,62 @@
 #include "assets/file_bytes.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <new>
 
-FileRead readFileBytes(const char* filename, std::vector<unsigned char>& bytes,
-                       std::string& reason) {
-  bytes.clear();
-  std::FILE* f = std::fopen(filename, "rb");
-  if (!f) {
+namespace {
+
+// Read in pieces no larger than this, so that a header asking for gigabytes
+// of a short file takes no more memory than the file has.
+constexpr size_t kPieceBytes = size_t{1} << 20;
+
+}  // namespace
+
+FileSource::~FileSource() {
+  if (file_) std::fclose(file_);
+}
+
+FileRead FileSource::open(const char* filename, std::string& reason) {
+  file_ = std::fopen(filename, "rb");
+  if (!file_) {
     reason = std::string("cannot open (") + std::strerror(errno) + ")";
     return FileRead::cannotOpen;
   }
-  // Read in pieces up to the cap rather than trusting a size from seeking:
-  // the file may be a pipe, or change under us.
-  unsigned char chunk[64 * 1024];
-  FileRead result = FileRead::ok;
-  for (;;) {
-    size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    if (n > 0) {
-      if (bytes.size() + n > kMaxAssetFileBytes) {
-        reason = "file too large (more than " + std::to_string(kMaxAssetFileBytes >> 20) + " MiB)";
-        result = FileRead::tooLarge;
-        break;
-      }
-      bytes.insert(bytes.end(), chunk, chunk + n);
+  return FileRead::ok;
+}
+
+std::span<const unsigned char> FileSource::readTo(size_t n) {
+  if (n > kMaxAssetFileBytes) {
+    // Refused before anything more is read: no asset of ours is that large,
+    // and a forged header must not make us read a gigabyte to find out.
+    if (status_ == FileRead::ok) {
+      status_ = FileRead::tooLarge;
+      reason_ =
+          "its headers ask for more than " + std::to_string(kMaxAssetFileBytes >> 20) + " MiB";
     }
-    if (n < sizeof chunk) {
-      if (std::ferror(f)) {
-        reason = std::string("cannot read (") + std::strerror(errno) + ")";
-        result = FileRead::cannotRead;
-      }
+    return bytes_;
+  }
+  while (file_ && bytes_.size() < n && !ended_ && status_ == FileRead::ok) {
+    const size_t had = bytes_.size();
+    const size_t piece = std::min(n - had, kPieceBytes);
+    try {
+      bytes_.resize(had + piece);
+    } catch (const std::bad_alloc&) {
+      bytes_.resize(had);
+      status_ = FileRead::tooLarge;
+      reason_ = "not enough memory to read the file";
       break;
     }
+    const size_t got = std::fread(bytes_.data() + had, 1, piece, file_);
+    bytes_.resize(had + got);
+    if (got < piece) {
+      ended_ = true;
+      if (std::ferror(file_)) {
+        status_ = FileRead::cannotRead;
+        reason_ = std::string("cannot read (") + std::strerror(errno) + ")";
+      }
+    }
   }
-  std::fclose(f);
-  if (result != FileRead::ok) bytes.clear();
-  return result;
+  return bytes_;
 }

@@ -58,13 +58,13 @@ struct Parsed {
   std::vector<Model::Material> materials;
 };
 
-bool parse(std::span<const unsigned char> file, Parsed& p, std::string& reason) {
-  ByteReader r(file);
-  if (file.size() < kHeaderBytes) {
-    reason = "too short for an MS3D header (" + str(file.size()) + " bytes)";
+// Reads the sections up to the materials, and nothing after them.
+bool parse(ByteReader& r, Parsed& p, std::string& reason) {
+  if (!r.has(kHeaderBytes)) {
+    reason = "too short for an MS3D header (" + str(r.size()) + " bytes)";
     return false;
   }
-  if (std::memcmp(file.data(), kIdentifier, sizeof kIdentifier) != 0) {
+  if (std::memcmp(r.peek(), kIdentifier, sizeof kIdentifier) != 0) {
     reason = "not an MS3D file (it does not begin with \"MS3D000000\")";
     return false;
   }
@@ -166,8 +166,13 @@ bool parse(std::span<const unsigned char> file, Parsed& p, std::string& reason) 
 }  // namespace
 
 bool MilkshapeModel::decodeModelData(std::span<const unsigned char> file, std::string& reason) {
+  ByteReader r(file);
+  return decode(r, reason);
+}
+
+bool MilkshapeModel::decode(ByteReader& r, std::string& reason) {
   Parsed p;
-  if (!parse(file, p, reason)) return false;
+  if (!parse(r, p, reason)) return false;
   vertices = std::move(p.vertices);
   triangles = std::move(p.triangles);
   meshes = std::move(p.meshes);
@@ -177,9 +182,12 @@ bool MilkshapeModel::decodeModelData(std::span<const unsigned char> file, std::s
 }
 
 bool MilkshapeModel::readModelFile(const char* filename, std::string& reason) {
-  std::vector<unsigned char> bytes;
-  if (readFileBytes(filename, bytes, reason) != FileRead::ok) return false;
-  return decodeModelData(bytes, reason);
+  FileSource file;
+  if (file.open(filename, reason) != FileRead::ok) return false;
+  ByteReader r(file);
+  if (decode(r, reason)) return true;
+  if (file.status() != FileRead::ok) reason = file.reason();
+  return false;
 }
 
 bool MilkshapeModel::loadModelData(const char* filename) {

@@ -11,12 +11,14 @@
 
 #include "assets/model.h"
 
+class ByteReader;
+
 class MilkshapeModel : public Model {
  public:
   MilkshapeModel() = default;
   ~MilkshapeModel() override = default;
 
-  // Reads the whole file and fills the model; false, with the model left
+  // Reads the file as far as its materials and fills the model; false, with the model left
   // empty and "FILE: reason" once on standard error, when it cannot be read
   // or is refused.
   bool loadModelData(const char* filename) override;
@@ -27,4 +29,7 @@ class MilkshapeModel : public Model {
   // Fills the empty model from a whole file held in memory; false, with the
   // model left empty and `reason` in plain words, when the bytes are refused.
   bool decodeModelData(std::span<const unsigned char> file, std::string& reason);
+
+ private:
+  bool decode(ByteReader& r, std::string& reason);
 };

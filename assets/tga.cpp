@@ -15,8 +15,6 @@ constexpr size_t kHeaderBytes = 12;
 constexpr size_t kInfoBytes = 6;
 constexpr unsigned char kUncompressedHeader[kHeaderBytes] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr unsigned char kCompressedHeader[kHeaderBytes] = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-// One run packet stores at most this many pixels.
-constexpr uint64_t kMaxRunPixels = 128;
 
 bool fail(Texture* texture, const char* text, const char* caption = "ERROR") {
   platform::showMessageBox(text, caption);
@@ -59,6 +57,12 @@ bool allocate(Texture* texture, uint64_t bytes) {
   return true;
 }
 
+// Why a pixel could not be stored: the packets ran past the image, or the
+// memory for it could not be had.
+const char* storeFailure(uint64_t stored, const ImageInfo& info) {
+  return stored >= info.pixelCount ? "Too many pixels read" : "Could not allocate memory for image";
+}
+
 }  // namespace
 
 bool LoadUncompressedTGA(Texture* texture, ByteReader& file) {
@@ -67,7 +71,7 @@ bool LoadUncompressedTGA(Texture* texture, ByteReader& file) {
   texture->format = texture->bitsPerPixel == 24 ? TGA_FORMAT_RGB : TGA_FORMAT_RGBA;
   // A file too short for its pixels is refused before the memory is taken,
   // so a forged header cannot ask for gigabytes.
-  if (file.remaining() < info.imageSize) return fail(texture, "Could not read image data");
+  if (!file.has(info.imageSize)) return fail(texture, "Could not read image data");
   if (!allocate(texture, info.imageSize)) return false;
   file.bytes(texture->pixels.data(), texture->pixels.size());
   unsigned char* p = texture->pixels.data();
@@ -82,21 +86,29 @@ bool LoadCompressedTGA(Texture* texture, ByteReader& file) {
   // can upload either kind the same way.
   texture->format = texture->bitsPerPixel == 24 ? TGA_FORMAT_RGB : TGA_FORMAT_RGBA;
   const uint32_t bpp = info.bytesPerPixel;
-  // The bytes that remain cannot store more pixels than a run packet per
-  // (header + one pixel); memory beyond that could never be filled.
-  const uint64_t packets = file.remaining() / (1 + bpp) + 1;
-  const uint64_t fillable = std::min(info.pixelCount, packets * kMaxRunPixels);
-  if (!allocate(texture, fillable * bpp)) return false;
-
-  unsigned char* out = texture->pixels.data();
+  texture->pixels.clear();
+  // The pixels are stored as the packets deliver them, in memory that grows
+  // with them: a forged size costs no memory the packets do not fill.
+  const uint64_t imageBytes = info.imageSize;
   uint64_t current = 0;
   auto store = [&](const unsigned char* pixel) {
-    if (current >= info.pixelCount || current >= fillable) return false;
+    if (current >= info.pixelCount) return false;
+    const uint64_t at = current * bpp;
+    if (at + bpp > texture->pixels.size()) {
+      const uint64_t grown = std::min(imageBytes, std::max<uint64_t>(2 * at, uint64_t{1} << 16));
+      try {
+        texture->pixels.resize(static_cast<size_t>(grown));
+      } catch (const std::bad_alloc&) {
+        return false;
+      } catch (const std::length_error&) {
+        return false;
+      }
+    }
+    unsigned char* out = texture->pixels.data() + at;
     out[0] = pixel[2];
     out[1] = pixel[1];
     out[2] = pixel[0];
     if (bpp == 4) out[3] = pixel[3];
-    out += bpp;
     ++current;
     return true;
   };
@@ -107,20 +119,21 @@ bool LoadCompressedTGA(Texture* texture, ByteReader& file) {
     if (h < 128) {
       for (int i = 0; i <= h; ++i) {
         if (!file.bytes(pixel, bpp)) return fail(texture, "Could not read image data");
-        if (!store(pixel)) return fail(texture, "Too many pixels read");
+        if (!store(pixel)) return fail(texture, storeFailure(current, info));
       }
     } else {
       if (!file.bytes(pixel, bpp)) return fail(texture, "Could not read from file");
       for (int i = 0; i < h - 127; ++i) {
-        if (!store(pixel)) return fail(texture, "Too many pixels read");
+        if (!store(pixel)) return fail(texture, storeFailure(current, info));
       }
     }
   }
   return true;
 }
 
-bool decodeTGA(Texture* texture, std::span<const unsigned char> file) {
-  ByteReader r(file);
+namespace {
+
+bool decode(Texture* texture, ByteReader& r) {
   unsigned char header[kHeaderBytes];
   if (!r.bytes(header, kHeaderBytes)) return fail(texture, "Could not read file header");
   if (std::memcmp(header, kUncompressedHeader, kHeaderBytes) == 0) {
@@ -132,18 +145,18 @@ bool decodeTGA(Texture* texture, std::span<const unsigned char> file) {
   return fail(texture, "TGA file be type 2 or type 10 ", "Invalid Image");
 }
 
+}  // namespace
+
+bool decodeTGA(Texture* texture, std::span<const unsigned char> file) {
+  ByteReader r(file);
+  return decode(texture, r);
+}
+
 bool LoadTGA(Texture* texture, const char* filename) {
-  std::vector<unsigned char> bytes;
+  FileSource file;
   std::string reason;
-  switch (readFileBytes(filename, bytes, reason)) {
-    case FileRead::ok:
-      return decodeTGA(texture, bytes);
-    case FileRead::cannotOpen:
-      return fail(texture, "Could not open texture file");
-    case FileRead::tooLarge:
-      return fail(texture, "Could not allocate memory for image");
-    case FileRead::cannotRead:
-      break;
-  }
-  return fail(texture, "Could not read file header");
+  if (file.open(filename, reason) != FileRead::ok) return fail(texture, "Could not open texture file");
+  // Only the header and the pixel data it describes are read.
+  ByteReader r(file);
+  return decode(texture, r);
 }

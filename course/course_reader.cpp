@@ -1,9 +1,10 @@
 #include "course/course_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <limits>
+#include <string>
 
 namespace {
 
@@ -16,9 +17,14 @@ bool isDigit(int c) {
 
 // Words and offending text are quoted in messages up to this length.
 constexpr size_t kQuoteLimit = 40;
-// No real number needs more characters than this; a longer one is refused
-// rather than gathered without bound.
-constexpr size_t kNumberLimit = 256;
+// A number may have any number of digits, but only this many significant
+// ones are kept; whether any later digit is non-zero is kept as one more
+// digit. That decides the rounding to float exactly as the whole text would
+// (a float's halfway points need far fewer digits than this), and a number
+// of a million digits costs no more memory than a short one.
+constexpr size_t kKeptDigits = 800;
+// An exponent this large already puts any digits far outside the floats.
+constexpr long long kExponentClamp = 1'000'000'000'000LL;
 
 std::string quoted(const std::string& text, bool cut) {
   return "\"" + text + (cut ? "...\"" : "\"");
@@ -154,23 +160,58 @@ bool CourseReader::readNumber(float& value, CourseRecordKind kind, int recordLin
     return false;
   }
 
-  // Gather the longest prefix that reads as a number:
+  // Read the longest prefix that reads as a number:
   //   [+-] digits [. digits] [(e|E) [+-] digits]
-  std::string text;
-  auto take = [&] { text.push_back(static_cast<char>(get())); };
-  if (peek() == '+' || peek() == '-') take();
+  // as it goes by: its first characters for messages, its significant digits
+  // and the power of ten they are scaled by.
+  std::string text;  // the first kQuoteLimit + 1 characters, for messages
+  auto take = [&] {
+    const int c = get();
+    if (text.size() <= kQuoteLimit) text.push_back(static_cast<char>(c));
+    return c;
+  };
+  bool negative = false;
+  if (peek() == '+' || peek() == '-') negative = take() == '-';
+  std::string kept;     // significant digits, the first one non-zero
+  bool sticky = false;  // a non-zero digit after the kept ones
+  long long scale = 0;  // the value is kept * 10^scale (before the exponent)
   size_t digits = 0;
-  while (isDigit(peek()) && text.size() <= kNumberLimit) take(), ++digits;
+  while (isDigit(peek())) {
+    const char c = static_cast<char>(take());
+    ++digits;
+    if (kept.empty() && c == '0') continue;
+    if (kept.size() < kKeptDigits) {
+      kept.push_back(c);
+    } else {
+      sticky |= c != '0';
+      ++scale;
+    }
+  }
   if (peek() == '.') {
     take();
-    while (isDigit(peek()) && text.size() <= kNumberLimit) take(), ++digits;
+    while (isDigit(peek())) {
+      const char c = static_cast<char>(take());
+      ++digits;
+      if (kept.empty() && c == '0') {
+        --scale;
+      } else if (kept.size() < kKeptDigits) {
+        kept.push_back(c);
+        --scale;
+      } else {
+        sticky |= c != '0';
+      }
+    }
   }
+  long long exponent = 0;
   if (digits > 0 && (peek() == 'e' || peek() == 'E')) {
     size_t sign = (peek(1) == '+' || peek(1) == '-') ? 1 : 0;
     if (isDigit(peek(1 + sign))) {
       take();
-      if (sign) take();
-      while (isDigit(peek()) && text.size() <= kNumberLimit) take();
+      const bool down = sign && take() == '-';
+      while (isDigit(peek())) {
+        exponent = std::min(exponent * 10 + (take() - '0'), kExponentClamp);
+      }
+      if (down) exponent = -exponent;
     }
   }
 
@@ -190,24 +231,48 @@ bool CourseReader::readNumber(float& value, CourseRecordKind kind, int recordLin
                       "; reading stops here and the record is dropped");
     return false;
   }
-  if (text.size() > kNumberLimit) {
-    report(line_, "a number in " + what + " is longer than " + std::to_string(kNumberLimit) +
-                      " characters; reading stops here and the record is dropped");
-    return false;
-  }
 
-  // from_chars takes no leading plus; it reads "C" locale numbers whatever
-  // the process locale is.
-  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-  double parsed = 0;
-  auto [end, ec] = std::from_chars(first, text.data() + text.size(), parsed);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed) ||
-      std::fabs(parsed) > std::numeric_limits<float>::max()) {
+  // Zero, or so small that it rounds to zero: both read as zero. Past the
+  // floats' range at the top the number cannot be read.
+  const float zero = negative ? -0.0f : 0.0f;
+  if (kept.empty()) {
+    value = zero;
+    return true;
+  }
+  if (sticky) {
+    kept.push_back('1');
+    --scale;
+  }
+  const long long power = scale + exponent;
+  // The power of ten of the leading digit; the floats lie within 1e-46..1e39.
+  const long long leading = power + static_cast<long long>(kept.size()) - 1;
+  float parsed = 0;
+  bool inRange = leading <= 39;
+  if (leading < -47) {
+    parsed = 0;
+  } else if (inRange) {
+    // from_chars rounds the decimal text to the nearest float once, and reads
+    // "C" locale numbers whatever the process locale is.
+    const std::string canonical = kept + "e" + std::to_string(power);
+    auto [end, ec] =
+        std::from_chars(canonical.data(), canonical.data() + canonical.size(), parsed);
+    if (ec == std::errc::result_out_of_range) {
+      if (leading < 0) {
+        parsed = 0;  // below half the smallest float
+      } else {
+        inRange = false;
+      }
+    } else if (ec != std::errc() || end != canonical.data() + canonical.size()) {
+      inRange = false;
+    }
+  }
+  if (!inRange || !std::isfinite(parsed)) {
     report(line_, "the number " + quoted(text.substr(0, kQuoteLimit), text.size() > kQuoteLimit) +
                       " in " + what +
                       " is out of range; reading stops here and the record is dropped");
     return false;
   }
-  value = static_cast<float>(parsed);
+  value = negative ? -parsed : parsed;
+  if (value == 0) value = zero;
   return true;
 }

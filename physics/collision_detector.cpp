@@ -9,6 +9,16 @@ namespace {
 
 constexpr float R = BALL_RADIUS;
 
+// A centre that starts closer than R to a face's plane, an edge's line or a
+// corner, but by no more than this, is already touching it: the push a bounce
+// gives along its normal (COLL_PREC) can carry the ball that far into a
+// neighbouring face, edge or corner (in a wedge, the push off one face goes
+// into the other). If it is closing in, it touches at once; were the feature
+// ignored there, as one the ball starts well inside is, the ball would sink
+// through it.
+constexpr float kSkin = static_cast<float>(2 * COLL_PREC);
+constexpr float kSkinInner2 = (R - kSkin) * (R - kSkin);
+
 float sqrtRounded(float v) {
   return static_cast<float>(std::sqrt(static_cast<double>(v)));
 }
@@ -67,10 +77,11 @@ float CollisionDetector::alphaCollide(Triangle& t, const Tuple& p0, const Tuple&
 // In edge frame 0 the face is the plane y = 0, front at y > 0, with corner 0 at
 // the origin, corner 2 at (L, 0, 0) and corner 1 at (a, 0, c), c > 0. The
 // centre touches the plane when it is R above it: p0.y + s (p1.y - p0.y) = R.
+// A centre within the skin (kSkin) touches at once when approaching.
 float CollisionDetector::faceCollide(const Triangle& t, const Tuple& p0, const Tuple& p1) const {
-  if (p0.y < R) return 1;      // behind the face, or already closer than R
-  if (p0.y <= p1.y) return 1;  // not approaching the plane
-  float s = (R - p0.y) / (p1.y - p0.y);
+  if (p0.y < R - kSkin) return 1;  // behind the face, or well inside the radius
+  if (p0.y <= p1.y) return 1;      // not approaching the plane
+  float s = p0.y < R ? 0 : (R - p0.y) / (p1.y - p0.y);
   if (s < 0 || s > 1) return 1;
   Tuple q = p0 + s * (p1 - p0);
   q.y = 0;
@@ -94,6 +105,10 @@ float CollisionDetector::edgeCollide(const Tuple& X, const Tuple& p0, const Tupl
   float A = dy * dy + dz * dz;
   float B = 2 * (p0.y * dy + p0.z * dz);
   float C = p0.y * p0.y + p0.z * p0.z - R * R;
+  // Within the skin of the cylinder and closing in on the line: touching now.
+  if (C < 0 && B < 0 && p0.y * p0.y + p0.z * p0.z >= kSkinInner2 && p0.x >= 0 && p0.x <= X.x) {
+    return 0;
+  }
   float D = B * B - 4 * A * C;
   if (D < 0) return 1;
   float root = sqrtRounded(D);
@@ -112,6 +127,8 @@ float CollisionDetector::vertexCollide(const Tuple& X, const Tuple& p0, const Tu
   float B = 2 * q.dot(d);
   float C = q.dot(q) - R * R;
   if (A == 0) return 1;
+  // Within the skin of the corner's sphere and closing in: touching now.
+  if (C < 0 && B < 0 && q.dot(q) >= kSkinInner2) return 0;
   float D = B * B - 4 * A * C;
   if (D < 0) return 1;
   float s;

@@ -2,7 +2,7 @@
 # third-party files in shared/testdata when they are there, and the inspector.
 set(WP_THIRD_PARTY_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata/third_party")
 
-foreach(t bitmap ms3d tga inspect)
+foreach(t bitmap ms3d tga inspect asset_file)
   wp_unit_test(test_${t} ${t}_test.cpp)
   target_compile_definitions(test_${t} PRIVATE WP_THIRD_PARTY="${WP_THIRD_PARTY_DIR}")
 endforeach()

@@ -53,6 +53,32 @@ TEST(CollisionDetector, FaceEdgeAndCornerSweeps) {
   }
 }
 
+// A bounce pushes the ball off along its normal, which in a wedge can carry
+// it a hair inside the radius of the neighbouring face, edge or corner. From
+// there, closing in, it touches at once; deeper inside, or moving away, it
+// does not. The triangle (0,0,0), (0,0,1), (1,0,0), facing up.
+TEST(CollisionDetector, AHairInsideTheRadiusClosingInTouchesAtOnce) {
+  const SweepCase cases[] = {
+      {"face", {0.2f, 0.245f, 0.2f}, {0.2f, 0.2f, 0.2f}, 0, {0, 1, 0}, 1e-6f},
+      {"face, moving off", {0.2f, 0.245f, 0.2f}, {0.2f, 0.3f, 0.2f}, 1, {}, 0},
+      {"face, deeper than a hair", {0.2f, 0.235f, 0.2f}, {0.2f, 0.2f, 0.2f}, 1, {}, 0},
+      {"edge", {0.5f, 0, -0.245f}, {0.5f, 0, -0.2f}, 0, {0, 0, -0.245f}, 1e-6f},
+      {"edge, moving along it", {0.5f, 0, -0.245f}, {0.6f, 0, -0.245f}, 1, {}, 0},
+      {"edge, deeper than a hair", {0.5f, 0, -0.235f}, {0.5f, 0, -0.2f}, 1, {}, 0},
+      {"corner", {-0.2f, 0, -0.145f}, {-0.1f, 0, -0.07f}, 0, {-0.2f, 0, -0.145f}, 1e-6f},
+      {"corner, moving off", {-0.2f, 0, -0.145f}, {-0.3f, 0, -0.2f}, 1, {}, 0},
+  };
+  CollisionDetector c;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Triangle t;
+    t.contactNormal = Tuple(7, 7, 7);
+    const float s = c.alphaCollide(t, k.p0, k.p1);
+    EXPECT_EQ(s, k.fraction);
+    if (k.fraction < 1) expectNear(t.contactNormal, k.normal, k.tol);
+  }
+}
+
 TEST(CollisionDetector, FaceIsOneSided) {
   CollisionDetector c;
   Triangle down(Tuple(0, 0, 0), Tuple(10, 0, 0), Tuple(0, 0, 10));

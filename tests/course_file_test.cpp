@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -159,6 +161,58 @@ TEST_F(CourseFile, AnUnreadableNumberEndsTheReading) {
   EXPECT_EQ(big.triangles, kFixed);
   EXPECT_NE(big.errors.find(at(1) + "the number \"1e39\" in the triangle record is out of range"),
             std::string::npos);
+}
+
+// Each number is rounded once, from its decimal text straight to the nearest
+// float, however long the text; what underflows reads as zero, and only what
+// overflows the floats ends the reading.
+TEST_F(CourseFile, NumbersReadAsTheNearestFloat) {
+  const std::string halfway = "1.000000059604644775390625";  // 1 + 2^-24, between two floats
+  const std::string zeros(3000, '0');
+  const struct {
+    const char* name;
+    std::string text;
+    float want;
+  } cases[] = {
+      {"tenth", "0.1", 0.1f},
+      {"underflow", "1e-400", 0.0f},
+      {"negative underflow", "-1e-400", -0.0f},
+      {"below half the smallest float", "7e-46", 0.0f},
+      {"above half the smallest float", "7.1e-46", std::numeric_limits<float>::denorm_min()},
+      {"largest float", "3.4028235e38", std::numeric_limits<float>::max()},
+      {"just under the overflow point", "3.40282356e38", std::numeric_limits<float>::max()},
+      // Exactly halfway ties to even; the least bit beyond it rounds up, even
+      // far along the text (a reading through double would round twice and
+      // get 1 for both).
+      {"halfway", halfway, 1.0f},
+      {"just above halfway", halfway + "00000000000001", 1.00000012f},
+      {"above halfway after many digits", halfway + zeros + "1", 1.00000012f},
+      {"many leading zeros", "0." + zeros + "15e3001", 1.5f},
+      {"many integer digits", "25" + zeros + "e-3001", 2.5f},
+      {"long exponent", "1e+" + zeros + "5", 1e5f},
+      {"huge negative exponent", "5e-99999999999999999999999", 0.0f},
+      {"zero with a huge exponent", "0e99999999999999999999999", 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Read r = read("ballposition " + c.text + " 2 3\n" + kTriangle);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.triangles, kFixed + 1);  // the rest of the file is read
+    EXPECT_EQ(r.start.x, c.want);
+    EXPECT_EQ(std::signbit(r.start.x), std::signbit(c.want));
+    EXPECT_EQ(r.start.z, 3);
+  }
+  for (const std::string& big : {std::string("3.40282357e38"), "1" + zeros, std::string("-1e39"),
+                                 std::string("1e99999999999999999999999")}) {
+    SCOPED_TRACE(big.substr(0, 20));
+    Read r = read("ballposition 1 " + big + " 3\n" + kTriangle);
+    EXPECT_EQ(r.triangles, kFixed);
+    EXPECT_EQ(r.start, Tuple(0, 0, 0));
+    const std::string quote = big.size() > 40 ? "\"" + big.substr(0, 40) + "...\"" : "\"" + big + "\"";
+    EXPECT_EQ(r.errors, at(1) + "the number " + quote +
+                            " in the ball-position record is out of range; reading stops here "
+                            "and the record is dropped\n");
+  }
 }
 
 TEST_F(CourseFile, ARecordCutShortByTheEndOfTheFileIsDropped) {

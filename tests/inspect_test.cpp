@@ -72,6 +72,15 @@ TEST(Inspect, CourseFiles) {
   EXPECT_EQ(lines(missing.out)[1], "no-such-course.txt: refused: cannot open the course file");
 }
 
+TEST(Inspect, HelpPrintsTheUsageOnStandardOutput) {
+  for (const char* arg : {"--help", "-h"}) {
+    const InspectRun r = inspect({arg});
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "usage: wraithputt-inspect FILE...\n");
+  }
+}
+
 TEST(Inspect, AssetsMadeHere) {
   fixtures::Bmp bmp;
   bmp.width = 3;

@@ -143,6 +143,17 @@ TEST(Sim, UsageErrorsAndMissingCourses) {
             "/nonexistent/course.txt: cannot open the course file: No such file or directory\n");
 }
 
+TEST(Sim, HelpPrintsTheUsageOnStandardOutput) {
+  for (const char* args : {"--help", "-h", "--course x.txt --help"}) {
+    SCOPED_TRACE(args);
+    SimRun r = sim(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors, "");
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines[0].rfind("usage: wraithputt-sim [--course FILE]", 0), 0u) << r.lines[0];
+  }
+}
+
 TEST(Sim, FloatsRoundTrip) {
   std::string f = course("frac.txt", std::string(kFloor) + "ballposition 0.1 0.3 0.7\n");
   SimRun r = sim("--course " + f + " --launch 0,0,0 --max-steps 1 --trace");

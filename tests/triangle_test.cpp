@@ -219,6 +219,36 @@ TEST(Triangle, GentleFloorsHoldTheBall) {
   GolfWorld::hooks = WorldHooks{};
 }
 
+// The floors as they were reported, read from course text, with the ball set
+// down touching the floor: every shot rolls and rests on it.
+TEST(Triangle, TheReportedFloorsHoldTheBall) {
+  GolfWorld::hooks = WorldHooks{};
+  std::ostringstream console;
+  GolfWorld::hooks.console = &console;
+  for (const char* rise : {"0.0125", "0.015", "0.03"}) {
+    const std::string r = rise;
+    std::istringstream course("tri 100 0 0 100 " + r + " 50 150 0 0 0.2 0.6 0.2\n" +  //
+                              "tri 100 " + r + " 50 150 " + r + " 50 150 0 0 0.2 0.6 0.2\n" +
+                              "ballposition 110 0.253 10\n");
+    GolfWorld world;
+    world.readCourseRecords(course, "floor");
+    for (int shot = 0; shot < 8; ++shot) {
+      SCOPED_TRACE(::testing::Message() << "rise " << rise << " shot " << shot);
+      world.reset();
+      world.aimAngle = 45.0f * shot;
+      world.aimPower = 5;
+      world.keyboard(' ', 0, 0);
+      int steps = 0;
+      bool out = false;
+      while (!world.paused && steps < 5000) world.timeStep(), ++steps, out |= world.wentOutOfBounds;
+      EXPECT_FALSE(out);
+      EXPECT_TRUE(world.paused);
+      EXPECT_GT(world.ball.position.y, 0.25f);
+    }
+  }
+  GolfWorld::hooks = WorldHooks{};
+}
+
 TEST(Triangle, CopyRecomputesTheContactNormalAssignmentKeepsIt) {
   Triangle struck;
   struck.contactNormal = Tuple(0, 0, 0.25f);

@@ -9,7 +9,7 @@
 //
 // The kind is chosen by the extension (.bmp, .tga, .ms3d); any other file is
 // read as a course file. Exit status 0 when every file was read, 1 when any
-// was refused, 2 for a usage error.
+// was refused, 2 for a usage error. --help (or -h) alone prints the usage.
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -111,9 +111,14 @@ bool inspectCourse(const char* file, std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* kUsage = "usage: wraithputt-inspect FILE...\n";
   if (argc < 2) {
-    std::fprintf(stderr, "usage: wraithputt-inspect FILE...\n");
+    std::fputs(kUsage, stderr);
     return 2;
+  }
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   bool allRead = true;
   for (int i = 1; i < argc; ++i) {

@@ -40,14 +40,15 @@ struct Options {
   long maxSteps = 100000;
 };
 
+// With a problem: says what is wrong and the usage on standard error, exit 2.
+// Without one (--help): the usage on standard output, exit 0.
 [[noreturn]] void usage(const std::string& problem) {
-  std::fprintf(stderr,
-               "wraithputt-sim: %s\n"
+  if (!problem.empty()) std::fprintf(stderr, "wraithputt-sim: %s\n", problem.c_str());
+  std::fprintf(problem.empty() ? stdout : stderr,
                "usage: wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...\n"
                "                      [--trace] [--max-steps N]\n"
-               "       wraithputt-sim [--course FILE] [--max-steps N] --solve\n",
-               problem.c_str());
-  std::exit(2);
+               "       wraithputt-sim [--course FILE] [--max-steps N] --solve\n");
+  std::exit(problem.empty() ? 0 : 2);
 }
 
 // Exactly `count` finite numbers separated by commas.
@@ -75,7 +76,9 @@ Options parseOptions(int argc, char** argv) {
       if (i + 1 >= argc) usage(arg + " needs a value");
       return argv[++i];
     };
-    if (arg == "--course") {
+    if (arg == "--help" || arg == "-h") {
+      usage("");
+    } else if (arg == "--course") {
       o.course = value();
     } else if (arg == "--shot" || arg == "--launch") {
       Action a{arg == "--shot", {0, 0, 0}};
