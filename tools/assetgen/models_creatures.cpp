@@ -77,9 +77,10 @@ double goblinLocal(V3 q) {
   head = smin(head, sdEllipsoid(q, {0, 2.68, 0.26}, {0.4, 0.23, 0.34}), 0.12);
   head = smin(head, sdTaper(m, {0, 3.1, 0.5}, {0.3, 3.07, 0.42}, 0.085, 0.07), 0.06);
   head = smin(head, sdTaper(q, {0, 2.95, 0.52}, {0, 2.72, 1.02}, 0.11, 0.05), 0.06);
-  // Ears: long flat cones out to the sides, thinner front to back.
+  // Ears: long flat cones out to the sides, thinner front to back; the tips
+  // stay thick enough for the model's coarse grid to keep them.
   V3 e{m.x, m.y, m.z * 1.5};
-  head = smin(head, sdTaper(e, {0.42, 3.0, 0.12}, {1.3, 3.34, -0.3}, 0.17, 0.05) / 1.25, 0.08);
+  head = smin(head, sdTaper(e, {0.42, 3.0, 0.12}, {1.3, 3.34, -0.3}, 0.17, 0.085) / 1.25, 0.08);
   head = ssub(head, sdSphere(m, kGoblinEye + V3{0, 0.01, 0.04}, 0.135), 0.04);  // eye sockets
   head = std::min(head, sdSphere(m, kGoblinEye, 0.12));                         // eyeballs
   head = ssub(head, sdEllipsoid(q, {0, 2.62, 0.6}, {0.27, 0.04, 0.14}), 0.02);  // mouth
@@ -119,7 +120,7 @@ double ghost(V3 p) {
   double d =
       smin(sdSphere(q, {0, 1.86, 0}, 0.62), sdTaper(q, {0, 1.86, 0}, {0, 0.1, 0}, 0.62, 0.9), 0.3);
   d += 0.045 * std::sin(7 * angle) * smoothstep(1.5, 0.2, p.y);                      // folds
-  d = smin(d, sdTaper(m, {0.42, 1.48, 0.08}, {0.98, 1.22, 0.55}, 0.21, 0.1), 0.25);  // arms
+  d = smin(d, sdTaper(m, {0.42, 1.48, 0.08}, {0.98, 1.22, 0.55}, 0.21, 0.14), 0.25);  // arms
   // Hem: the folds hang lowest where they bulge. The sheet is solid: drawn
   // additively, a hollow inside would glow twice as bright as the rest.
   double hem = 0.15 - 0.12 * std::sin(7 * angle);
@@ -144,7 +145,7 @@ Mesh subsetByCentroid(const Mesh& mesh, const std::function<bool(V3)>& keep) {
 }
 
 Ms3dBuilder makeSkull() {
-  Mesh mesh = surfaceNets(skull, {-0.24, -0.29, -0.3}, {0.24, 0.3, 0.3}, 0.0175);
+  Mesh mesh = surfaceNets(skull, {-0.24, -0.29, -0.3}, {0.24, 0.3, 0.3}, 0.038);
   Ms3dBuilder b;
   int bone = b.addMaterial(plainMaterial("bone", 0.9f, 0.88f, 0.8f));
   b.addPart("skull", mesh, bone);
@@ -153,7 +154,7 @@ Ms3dBuilder makeSkull() {
 
 Ms3dBuilder makeGoblin() {
   Sdf f = [](V3 p) { return goblinLocal(goblinFrame(p)); };
-  Mesh mesh = surfaceNets(f, {-1.2, -0.08, -1.45}, {0.7, 3.55, 1.45}, 0.07);
+  Mesh mesh = surfaceNets(f, {-1.2, -0.08, -1.45}, {0.7, 3.55, 1.45}, 0.155);
   auto isEye = [](V3 c) {
     return length(mirrorX(goblinFrame(goblinAuthored(c))) - kGoblinEye) < 0.125;
   };
@@ -170,7 +171,7 @@ Ms3dBuilder makeGoblin() {
 }
 
 Ms3dBuilder makeGhost() {
-  Mesh mesh = surfaceNets(ghost, {-1.3, -0.1, -1.35}, {1.3, 2.6, 1.1}, 0.08);
+  Mesh mesh = surfaceNets(ghost, {-1.3, -0.1, -1.35}, {1.3, 2.6, 1.1}, 0.18);
   Ms3dBuilder b;
   int sheet = b.addMaterial(plainMaterial("sheet", 0.85f, 0.9f, 1.0f));
   b.addPart("sheet", mesh, sheet);
