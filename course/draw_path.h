@@ -12,3 +12,8 @@
 // True: draw the plain way. Only that test sets it.
 extern bool drawImmediately;
 
+// Every course triangle in list order, as Triangle::draw would one by one:
+// the invisible (black) ones change nothing; after the last visible one
+// blending is off, the depth test on, the material set, and the current
+// colour and normal are its colour and face normal.
+void drawCourse(const std::vector<Triangle>& triangles);
