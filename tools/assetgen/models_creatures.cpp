@@ -77,10 +77,9 @@ double goblinLocal(V3 q) {
   head = smin(head, sdEllipsoid(q, {0, 2.68, 0.26}, {0.4, 0.23, 0.34}), 0.12);
   head = smin(head, sdTaper(m, {0, 3.1, 0.5}, {0.3, 3.07, 0.42}, 0.085, 0.07), 0.06);
   head = smin(head, sdTaper(q, {0, 2.95, 0.52}, {0, 2.72, 1.02}, 0.11, 0.05), 0.06);
-  // Ears: long flat cones out to the sides, thinner front to back; the tips
-  // stay thick enough for the model's coarse grid to keep them.
+  // Ears: long flat cones out to the sides, thinner front to back.
   V3 e{m.x, m.y, m.z * 1.5};
-  head = smin(head, sdTaper(e, {0.42, 3.0, 0.12}, {1.3, 3.34, -0.3}, 0.17, 0.085) / 1.25, 0.08);
+  head = smin(head, sdTaper(e, {0.42, 3.0, 0.12}, {1.3, 3.34, -0.3}, 0.17, 0.05) / 1.25, 0.08);
   head = ssub(head, sdSphere(m, kGoblinEye + V3{0, 0.01, 0.04}, 0.135), 0.04);  // eye sockets
   head = std::min(head, sdSphere(m, kGoblinEye, 0.12));                         // eyeballs
   head = ssub(head, sdEllipsoid(q, {0, 2.62, 0.6}, {0.27, 0.04, 0.14}), 0.02);  // mouth
@@ -120,11 +119,11 @@ double ghost(V3 p) {
   double d =
       smin(sdSphere(q, {0, 1.86, 0}, 0.62), sdTaper(q, {0, 1.86, 0}, {0, 0.1, 0}, 0.62, 0.9), 0.3);
   d += 0.045 * std::sin(7 * angle) * smoothstep(1.5, 0.2, p.y);                      // folds
-  d = smin(d, sdTaper(m, {0.42, 1.48, 0.08}, {0.98, 1.22, 0.55}, 0.21, 0.14), 0.25);  // arms
+  d = smin(d, sdTaper(m, {0.42, 1.48, 0.08}, {0.98, 1.22, 0.55}, 0.21, 0.1), 0.25);  // arms
   // Hem: the folds hang lowest where they bulge. The sheet is solid: drawn
   // additively, a hollow inside would glow twice as bright as the rest.
   double hem = 0.15 - 0.12 * std::sin(7 * angle);
-  d = std::max(d, hem - p.y);
+  d = ssub(d, p.y - hem, 0.06);  // a rounded rim meshes without folds
   // Hollow eyes, right through the head, so nothing glows where they are.
   double eye = std::sqrt(std::pow((m.x - 0.21) / 0.12, 2) + std::pow((q.y - 1.95) / 0.17, 2)) - 1.0;
   d = ssub(d, eye * 0.12, 0.04);
@@ -133,6 +132,12 @@ double ghost(V3 p) {
 }
 
 }  // namespace
+
+// The shapes are meshed finely and then simplified: the flat and gently
+// curved parts give up their triangles, the teeth, ears, claws and folds keep
+// theirs. At the size they are seen (a skull is a few dozen pixels, a goblin
+// stands far off) this is as many as shows.
+constexpr int kCreatureTriangles = 1400;
 
 Mesh subsetByCentroid(const Mesh& mesh, const std::function<bool(V3)>& keep) {
   Mesh out = mesh;
@@ -145,7 +150,8 @@ Mesh subsetByCentroid(const Mesh& mesh, const std::function<bool(V3)>& keep) {
 }
 
 Ms3dBuilder makeSkull() {
-  Mesh mesh = surfaceNets(skull, {-0.24, -0.29, -0.3}, {0.24, 0.3, 0.3}, 0.038);
+  Mesh mesh = decimate(surfaceNets(skull, {-0.24, -0.29, -0.3}, {0.24, 0.3, 0.3}, 0.0175),
+                       kCreatureTriangles);
   Ms3dBuilder b;
   int bone = b.addMaterial(plainMaterial("bone", 0.9f, 0.88f, 0.8f));
   b.addPart("skull", mesh, bone);
@@ -154,7 +160,7 @@ Ms3dBuilder makeSkull() {
 
 Ms3dBuilder makeGoblin() {
   Sdf f = [](V3 p) { return goblinLocal(goblinFrame(p)); };
-  Mesh mesh = surfaceNets(f, {-1.2, -0.08, -1.45}, {0.7, 3.55, 1.45}, 0.155);
+  Mesh mesh = surfaceNets(f, {-1.2, -0.08, -1.45}, {0.7, 3.55, 1.45}, 0.07);
   auto isEye = [](V3 c) {
     return length(mirrorX(goblinFrame(goblinAuthored(c))) - kGoblinEye) < 0.125;
   };
@@ -165,13 +171,19 @@ Ms3dBuilder makeGoblin() {
   // The only emission among the models: the eyes glow red-orange in the dark.
   eyes.emissive[0] = 1.0f, eyes.emissive[1] = 0.3f, eyes.emissive[2] = 0.02f;
   int eyeMat = b.addMaterial(eyes);
-  b.addPart("body", subsetByCentroid(mesh, [&](V3 c) { return !isEye(c); }), skin);
-  b.addPart("eyes", subsetByCentroid(mesh, isEye), eyeMat);
+  // The eyes keep every triangle (a few dozen); the body is simplified up to
+  // its rim around them.
+  Mesh eyeMesh = subsetByCentroid(mesh, isEye);
+  Mesh body = decimate(subsetByCentroid(mesh, [&](V3 c) { return !isEye(c); }),
+                       kCreatureTriangles - static_cast<int>(eyeMesh.triangles.size()));
+  b.addPart("body", body, skin);
+  b.addPart("eyes", eyeMesh, eyeMat);
   return b;
 }
 
 Ms3dBuilder makeGhost() {
-  Mesh mesh = surfaceNets(ghost, {-1.3, -0.1, -1.35}, {1.3, 2.6, 1.1}, 0.18);
+  Mesh mesh = decimate(surfaceNets(ghost, {-1.3, -0.1, -1.35}, {1.3, 2.6, 1.1}, 0.08),
+                       kCreatureTriangles);
   Ms3dBuilder b;
   int sheet = b.addMaterial(plainMaterial("sheet", 0.85f, 0.9f, 1.0f));
   b.addPart("sheet", mesh, sheet);
