@@ -20,6 +20,14 @@ void untranslate(const Tuple& t) {
   glTranslatef(-t.x, -t.y, -t.z);
 }
 
+void drawModel(Model* m) {
+  if (drawImmediately) {
+    m->drawImmediate();
+  } else {
+    m->draw();
+  }
+}
+
 // Translate by the model's position, turn by its yaw, draw at `opacity`,
 // undo. The solid models ignore the opacity; the skulls and ghosts glow with
 // the ball's speed, unseen at rest.
@@ -28,11 +36,7 @@ void drawPlaced(Model* m, float opacity) {
   translate(m->position);
   glRotatef(m->yaw, 0, 1, 0);
   m->opacity = opacity;
-  if (drawImmediately) {
-    m->drawImmediate();
-  } else {
-    m->draw();
-  }
+  drawModel(m);
   glRotatef(-m->yaw, 0, 1, 0);
   untranslate(m->position);
 }
@@ -77,11 +81,7 @@ void GolfWorld::drawModels() {
       translate(p.translation);
       glRotatef(p.yaw, 0, 1, 0);
       glRotatef(p.tilt, 1, 0, 0);
-      if (drawImmediately) {
-        paddleModel->drawImmediate();
-      } else {
-        paddleModel->draw();
-      }
+      drawModel(paddleModel);
       glRotatef(-p.tilt, 1, 0, 0);
       glRotatef(-p.yaw, 0, 1, 0);
       untranslate(p.translation);
