@@ -7,6 +7,13 @@
 // draw() sends its triangles at the current transform. Filling it from a file
 // is the job of a subclass (MilkshapeModel). Loading never touches GL.
 //
+// draw() sends each mesh's triangles from a display list, compiled at the
+// model's first draw (the model is read and its textures bound by then, and a
+// GL context is current). A display list replays the same commands, so the
+// picture and the current normal, colour and texture coordinate left behind
+// are those of the immediate-mode loop, which stays for the test that
+// compares the two. The geometry must not change after the first draw.
+//
 // Invariant that draw() relies on and every loader guarantees: each vertex
 // index is below vertices.size(), each triangle index below triangles.size(),
 // and each non-negative material index below materials.size().
@@ -54,15 +61,34 @@ class Model {
   std::vector<Vertex> vertices;
 
   Model() = default;
-  virtual ~Model() = default;
+  virtual ~Model();
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
 
   // Fills an empty model from a file; false (model left empty) on failure.
   virtual bool loadModelData(const char* filename) = 0;
 
-  // Sends every mesh's triangles to GL; defined with the drawing code.
+  // Sends every mesh's triangles to GL; defined with the drawing code. A
+  // translucent model at opacity 0 adds nothing under its additive blend: its
+  // triangles are left out, and the normal and texture coordinate of its last
+  // corner are set in their place, so the state it leaves is the same.
   void draw();
+  // The same, always in immediate mode and never leaving anything out: the
+  // way every frame was drawn before the display lists.
+  void drawImmediate();
   // Makes no texture objects: every model is drawn untextured.
   void reloadTextures() {}
+
+  // Frees the display lists; set by the drawing code when it makes the first,
+  // so that the file decoders stay free of GL.
+  static inline void (*releaseLists)(uint32_t first, int count) = nullptr;
+
+ private:
+  uint32_t firstList = 0;  // the meshes' display lists, one each, in mesh order
+  int listCount = 0;
+  void drawMeshes(bool immediate);
 };
+
+inline Model::~Model() {
+  if (listCount > 0 && releaseLists != nullptr) releaseLists(firstList, listCount);
+}

@@ -1,4 +1,5 @@
-// Model::draw: immediate-mode drawing of a model at the current transform.
+// Model::draw: a model's triangles at the current transform, from one display
+// list per mesh; Model::drawImmediate sends the same commands one by one.
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -26,12 +27,57 @@ void setAppearance(const Model& m) {
 const GLfloat kSpecular[4] = {0.71f, 0.71f, 0.71f, 1.0f};
 constexpr GLfloat kShininess = 50.0f;
 
+// One normal, one texture coordinate and one vertex per corner, in mesh order.
+void sendTriangles(const Model& m, const Model::Mesh& mesh) {
+  glBegin(GL_TRIANGLES);
+  for (int ti : mesh.triangleIndices) {
+    const Model::Triangle& tri = m.triangles[ti];
+    for (int corner = 0; corner < 3; ++corner) {
+      glNormal3fv(tri.vertexNormals[corner]);
+      glTexCoord2f(tri.s[corner], tri.t[corner]);
+      glVertex3fv(m.vertices[tri.vertexIndices[corner]].location);
+    }
+  }
+  glEnd();
+}
+
+void deleteLists(uint32_t first, int count) {
+  glDeleteLists(first, count);
+}
+
 }  // namespace
 
 void Model::draw() {
+  drawMeshes(false);
+}
+
+void Model::drawImmediate() {
+  drawMeshes(true);
+}
+
+void Model::drawMeshes(bool immediate) {
+  // Under the additive blend (source alpha, one) with the depth test off, a
+  // fragment of alpha 0 leaves the colour buffer as it was and writes no
+  // depth: only the state changes below are needed.
+  const bool unseen = !immediate && translucent && opacity <= 0;
+  if (!immediate && listCount == 0 && !meshes.empty()) {
+    // Compiled only, not run: the first frame draws from the lists too.
+    firstList = glGenLists(static_cast<GLsizei>(meshes.size()));
+    if (firstList != 0) {
+      listCount = static_cast<int>(meshes.size());
+      releaseLists = deleteLists;
+      for (int i = 0; i < listCount; ++i) {
+        glNewList(firstList + i, GL_COMPILE);
+        sendTriangles(*this, meshes[i]);
+        glEndList();
+      }
+    }
+  }
+
   const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
   setAppearance(*this);
-  for (const Mesh& mesh : meshes) {
+  for (size_t i = 0; i < meshes.size(); ++i) {
+    const Mesh& mesh = meshes[i];
     if (mesh.materialIndex >= 0) {
       const Material& mat = materials[mesh.materialIndex];
       glMaterialfv(GL_FRONT, GL_AMBIENT, mat.ambient);
@@ -54,16 +100,19 @@ void Model::draw() {
     if (glGetError() != GL_NO_ERROR) {
       std::fputs("error!\n", stdout);
     }
-    glBegin(GL_TRIANGLES);
-    for (int ti : mesh.triangleIndices) {
-      const Triangle& tri = triangles[ti];
-      for (int corner = 0; corner < 3; ++corner) {
-        glNormal3fv(tri.vertexNormals[corner]);
-        glTexCoord2f(tri.s[corner], tri.t[corner]);
-        glVertex3fv(vertices[tri.vertexIndices[corner]].location);
+    if (unseen) {
+      // What the last corner would have left behind; a vertex sets no
+      // current value of its own.
+      if (!mesh.triangleIndices.empty()) {
+        const Triangle& last = triangles[mesh.triangleIndices.back()];
+        glNormal3fv(last.vertexNormals[2]);
+        glTexCoord2f(last.s[2], last.t[2]);
       }
+    } else if (immediate || listCount == 0) {
+      sendTriangles(*this, mesh);
+    } else {
+      glCallList(firstList + static_cast<GLuint>(i));
     }
-    glEnd();
   }
   if (texturing) {
     glEnable(GL_TEXTURE_2D);

@@ -5,8 +5,11 @@
 #include <GL/gl.h>
 
 #include "assets/ms3d.h"
+#include "course/draw_path.h"
 #include "course/scenery.h"
 #include "world/golf_world.h"
+
+bool drawImmediately = false;
 
 namespace {
 
@@ -17,23 +20,23 @@ void untranslate(const Tuple& t) {
   glTranslatef(-t.x, -t.y, -t.z);
 }
 
-// Translate by the model's position, turn by its yaw, draw, undo.
-void drawPlaced(Model* m) {
-  if (m == nullptr) return;
-  translate(m->position);
-  glRotatef(m->yaw, 0, 1, 0);
-  m->draw();
-  glRotatef(-m->yaw, 0, 1, 0);
-  untranslate(m->position);
+void drawModel(Model* m) {
+  if (drawImmediately) {
+    m->drawImmediate();
+  } else {
+    m->draw();
+  }
 }
 
-// Skulls and ghosts glow with the ball's speed: unseen at rest.
-void drawGlowing(Model* m, float opacity) {
+// Translate by the model's position, turn by its yaw, draw at `opacity`,
+// undo. The solid models ignore the opacity; the skulls and ghosts glow with
+// the ball's speed, unseen at rest.
+void drawPlaced(Model* m, float opacity) {
   if (m == nullptr) return;
   translate(m->position);
   glRotatef(m->yaw, 0, 1, 0);
   m->opacity = opacity;
-  m->draw();
+  drawModel(m);
   glRotatef(-m->yaw, 0, 1, 0);
   untranslate(m->position);
 }
@@ -50,7 +53,7 @@ void GolfWorld::drawModels() {
     for (Model* m :
          {static_cast<Model*>(goblin1), static_cast<Model*>(goblin2), static_cast<Model*>(goblin3),
           static_cast<Model*>(stones1), static_cast<Model*>(stones2)}) {
-      drawPlaced(m);
+      drawPlaced(m, 1);
     }
 
     // Ghosts drift about fixed anchors.
@@ -64,7 +67,7 @@ void GolfWorld::drawModels() {
     for (const auto& g : ghosts) {
       if (g.model == nullptr) continue;
       translate(g.anchor);
-      drawGlowing(g.model, 0.2f * speed);
+      drawPlaced(g.model, 0.2f * speed);
       untranslate(g.anchor);
     }
 
@@ -78,16 +81,16 @@ void GolfWorld::drawModels() {
       translate(p.translation);
       glRotatef(p.yaw, 0, 1, 0);
       glRotatef(p.tilt, 1, 0, 0);
-      paddleModel->draw();
+      drawModel(paddleModel);
       glRotatef(-p.tilt, 1, 0, 0);
       glRotatef(-p.yaw, 0, 1, 0);
       untranslate(p.translation);
     }
 
-    drawGlowing(skull1, 0.2f * speed);
-    drawGlowing(skull2, 0.13f * speed);
-    drawGlowing(skull3, 0.1f * speed);
-    drawGlowing(skull4, 0.07f * speed);
+    drawPlaced(skull1, 0.2f * speed);
+    drawPlaced(skull2, 0.13f * speed);
+    drawPlaced(skull3, 0.1f * speed);
+    drawPlaced(skull4, 0.07f * speed);
 
     untranslate(ballPos);
   }

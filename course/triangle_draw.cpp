@@ -1,5 +1,6 @@
 #include <GL/gl.h>
 
+#include "course/draw_path.h"
 #include "physics/triangle.h"
 
 namespace {
@@ -28,4 +29,37 @@ void Triangle::draw() const {
     glVertex3f(v.x, v.y, v.z);
   }
   glEnd();
+}
+
+// The blend, depth and material calls of Triangle::draw give the same values
+// for every triangle, so they are made once, before the first visible one,
+// and every visible triangle goes into one primitive with its colour given
+// between triangles: GL rasterises each triangle of a GL_TRIANGLES primitive
+// on its own, so the pixels are those of one primitive per triangle (the
+// frame comparison probe checks it).
+void drawCourse(const std::vector<Triangle>& triangles) {
+  if (drawImmediately) {
+    for (const Triangle& t : triangles) t.draw();
+    return;
+  }
+  bool begun = false;
+  for (const Triangle& t : triangles) {
+    const Tuple& c = t.color;
+    if (c.x == 0 && c.y == 0 && c.z == 0) continue;
+    if (!begun) {
+      glDisable(GL_BLEND);
+      glEnable(GL_DEPTH_TEST);
+      glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular);
+      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
+      glBegin(GL_TRIANGLES);
+      begun = true;
+    }
+    glColor3f(c.x, c.y, c.z);
+    const Tuple n = t.normal();
+    for (const Tuple& v : t.vertices) {
+      glNormal3f(n.x, n.y, n.z);
+      glVertex3f(v.x, v.y, v.z);
+    }
+  }
+  if (begun) glEnd();
 }

@@ -306,15 +306,16 @@ struct ModelCase {
   double minHeight, maxHeight;  // y extent
   double minWidth, maxWidth;    // the larger of the x and z extents
   double minY, maxY;            // where the bottom lies
+  size_t maxTriangles;          // what its size on screen is worth
 };
 
 TEST_F(AssetGenerator, ModelsAreWellFormedClosedAndSizedForTheirPlaces) {
   const ModelCase cases[] = {
-      {"skulltest.ms3d", 0.4, 0.6, 0.3, 0.6, -0.35, 0.0},  // hovers around the ball
-      {"goblin.ms3d", 6.5, 7.0, 2.0, 7.0, -5.0, -5.0},     // feet on the lower ground
-      {"stones.ms3d", 0.8, 2.5, 2.0, 5.0, 0.0, 0.0},       // a heap on the ground
-      {"paddle.ms3d", 2.8, 3.3, 0.4, 0.8, -0.26, -0.24},   // sole under the ball's centre
-      {"ghostbig.ms3d", 2.0, 3.0, 1.0, 3.0, 0.0, 0.3},     // hem just above its anchor
+      {"skulltest.ms3d", 0.4, 0.6, 0.3, 0.6, -0.35, 0.0, 1500},  // hovers around the ball
+      {"goblin.ms3d", 6.5, 7.0, 2.0, 7.0, -5.0, -5.0, 1500},     // feet on the lower ground
+      {"stones.ms3d", 0.8, 2.5, 2.0, 5.0, 0.0, 0.0, 1000},       // a heap on the ground
+      {"paddle.ms3d", 2.8, 3.3, 0.4, 0.8, -0.26, -0.24, 600},    // sole under the ball's centre
+      {"ghostbig.ms3d", 2.0, 3.0, 1.0, 3.0, 0.0, 0.3, 1500},     // hem just above its anchor
   };
   for (const ModelCase& mc : cases) {
     SCOPED_TRACE(mc.name);
@@ -323,7 +324,7 @@ TEST_F(AssetGenerator, ModelsAreWellFormedClosedAndSizedForTheirPlaces) {
     std::string why;
     ASSERT_TRUE(parseMs3d(b, m, why)) << why;
     EXPECT_GE(m.tris.size(), 200u);
-    EXPECT_LE(m.tris.size(), 10000u);
+    EXPECT_LE(m.tris.size(), mc.maxTriangles) << "every frame sends them all";
     ASSERT_FALSE(m.groups.empty());
     ASSERT_FALSE(m.emissive.empty());
 

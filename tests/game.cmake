@@ -60,5 +60,17 @@ if(Python3_FOUND)
     set_tests_properties(e2e_gl_state PROPERTIES
       LABELS e2e TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 
+    # Frames drawn the game's way and the plain immediate-mode way, compared
+    # pixel for pixel with the real course, models and textures.
+    add_executable(wp-draw-paths-probe e2e/draw_paths_probe.cpp)
+    target_link_libraries(wp-draw-paths-probe PRIVATE wraithputt_gl wp_platform_test GTest::gtest)
+    target_compile_definitions(wp-draw-paths-probe PRIVATE WP_GAME_DIR="${WP_GAME_DIR}")
+    add_dependencies(wp-draw-paths-probe wraithputt_assets)
+    add_test(NAME e2e_draw_paths
+      COMMAND Python3::Interpreter ${wp_e2e_script} --scenario gl_state
+              --game none --fixtures ${wp_e2e_fixtures} --probe $<TARGET_FILE:wp-draw-paths-probe>)
+    set_tests_properties(e2e_draw_paths PROPERTIES
+      LABELS e2e TIMEOUT 180 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
   endif()
 endif()

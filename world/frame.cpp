@@ -2,6 +2,7 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include "course/draw_path.h"
 #include "world/golf_world.h"
 #include "world/power_bar.h"
 
@@ -22,7 +23,7 @@ void GolfWorld::displayWorld() {
   // A move made here shows from the next frame on: this frame's view is set.
   CheckForMovement();
 
-  for (const Triangle& t : triangles) t.draw();
+  drawCourse(triangles);
   ball.draw();
 
   // The flag over the hole: a pole and a pennant pointing along -z.

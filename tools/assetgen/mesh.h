@@ -26,6 +26,19 @@ struct Mesh {
   void append(const Mesh& other);
 };
 
+// The mesh simplified to at most `targetTriangles` by collapsing edges, the
+// cheapest first under the quadric error (the summed squared distances to the
+// planes of the faces around each vertex; Garland and Heckbert, 1997). A
+// collapse is refused where it would join two sheets (the edge's ends share
+// other neighbours than the two faces' third corners), turn a face by more
+// than 45 degrees, leave it without area or make it face away from a corner's
+// normal, so a closed surface stays closed; vertices on an open rim stay put.
+// Each vertex keeps the fine mesh's smooth normal (a collapse to an edge's
+// midpoint averages its ends'); a sliver left facing away from them gets its
+// own corners with its face's normal. Deterministic: ties go to the lower vertex
+// numbers.
+Mesh decimate(const Mesh& mesh, int targetTriangles);
+
 // A closed surface of revolution about +y through `centre`: profile points
 // (radius, height) from the bottom pole to the top pole, radius 0 at both
 // ends, `segments` steps around.

@@ -123,7 +123,7 @@ double ghost(V3 p) {
   // Hem: the folds hang lowest where they bulge. The sheet is solid: drawn
   // additively, a hollow inside would glow twice as bright as the rest.
   double hem = 0.15 - 0.12 * std::sin(7 * angle);
-  d = std::max(d, hem - p.y);
+  d = ssub(d, p.y - hem, 0.06);  // a rounded rim meshes without folds
   // Hollow eyes, right through the head, so nothing glows where they are.
   double eye = std::sqrt(std::pow((m.x - 0.21) / 0.12, 2) + std::pow((q.y - 1.95) / 0.17, 2)) - 1.0;
   d = ssub(d, eye * 0.12, 0.04);
@@ -132,6 +132,12 @@ double ghost(V3 p) {
 }
 
 }  // namespace
+
+// The shapes are meshed finely and then simplified: the flat and gently
+// curved parts give up their triangles, the teeth, ears, claws and folds keep
+// theirs. At the size they are seen (a skull is a few dozen pixels, a goblin
+// stands far off) this is as many as shows.
+constexpr int kCreatureTriangles = 1400;
 
 Mesh subsetByCentroid(const Mesh& mesh, const std::function<bool(V3)>& keep) {
   Mesh out = mesh;
@@ -144,7 +150,8 @@ Mesh subsetByCentroid(const Mesh& mesh, const std::function<bool(V3)>& keep) {
 }
 
 Ms3dBuilder makeSkull() {
-  Mesh mesh = surfaceNets(skull, {-0.24, -0.29, -0.3}, {0.24, 0.3, 0.3}, 0.0175);
+  Mesh mesh = decimate(surfaceNets(skull, {-0.24, -0.29, -0.3}, {0.24, 0.3, 0.3}, 0.0175),
+                       kCreatureTriangles);
   Ms3dBuilder b;
   int bone = b.addMaterial(plainMaterial("bone", 0.9f, 0.88f, 0.8f));
   b.addPart("skull", mesh, bone);
@@ -164,13 +171,19 @@ Ms3dBuilder makeGoblin() {
   // The only emission among the models: the eyes glow red-orange in the dark.
   eyes.emissive[0] = 1.0f, eyes.emissive[1] = 0.3f, eyes.emissive[2] = 0.02f;
   int eyeMat = b.addMaterial(eyes);
-  b.addPart("body", subsetByCentroid(mesh, [&](V3 c) { return !isEye(c); }), skin);
-  b.addPart("eyes", subsetByCentroid(mesh, isEye), eyeMat);
+  // The eyes keep every triangle (a few dozen); the body is simplified up to
+  // its rim around them.
+  Mesh eyeMesh = subsetByCentroid(mesh, isEye);
+  Mesh body = decimate(subsetByCentroid(mesh, [&](V3 c) { return !isEye(c); }),
+                       kCreatureTriangles - static_cast<int>(eyeMesh.triangles.size()));
+  b.addPart("body", body, skin);
+  b.addPart("eyes", eyeMesh, eyeMat);
   return b;
 }
 
 Ms3dBuilder makeGhost() {
-  Mesh mesh = surfaceNets(ghost, {-1.3, -0.1, -1.35}, {1.3, 2.6, 1.1}, 0.08);
+  Mesh mesh = decimate(surfaceNets(ghost, {-1.3, -0.1, -1.35}, {1.3, 2.6, 1.1}, 0.08),
+                       kCreatureTriangles);
   Ms3dBuilder b;
   int sheet = b.addMaterial(plainMaterial("sheet", 0.85f, 0.9f, 1.0f));
   b.addPart("sheet", mesh, sheet);

@@ -50,7 +50,7 @@ Mesh stone(Rng& rng, int detail, V3 centre, V3 radii, double turn, uint32_t seed
 // A rounded block: the unit sphere pushed out toward the box with half-sizes
 // `half` (a superellipsoid of exponent 6), so its normals stay smooth.
 Mesh roundedBlock(V3 centre, V3 half) {
-  return sphereMapped(14, 28, [&](V3 d) {
+  return sphereMapped(8, 16, [&](V3 d) {
     double n = std::pow(
         std::pow(std::fabs(d.x), 6) + std::pow(std::fabs(d.y), 6) + std::pow(std::fabs(d.z), 6),
         1.0 / 6);
@@ -68,7 +68,7 @@ Ms3dBuilder makeStones() {
   Ms3dBuilder b;
   int mat = b.addMaterial(material("stone", 0.55f, 0.53f, 0.5f, 8));
   uint32_t seed = 70;
-  b.addPart("stones", stone(rng, 3, {0, 0.45, 0}, {0.95, 0.75, 0.8}, 0.3, seed++), mat);
+  b.addPart("stones", stone(rng, 2, {0, 0.45, 0}, {0.95, 0.75, 0.8}, 0.3, seed++), mat);
   const int ring = 6;
   for (int i = 0; i < ring; ++i) {
     double a = 2 * kPi * i / ring + rng.range(-0.25, 0.25);
@@ -76,10 +76,10 @@ Ms3dBuilder makeStones() {
     double size = rng.range(0.38, 0.55);
     V3 c{dist * std::cos(a), size * 0.55, dist * std::sin(a)};
     V3 radii{size * rng.range(1.0, 1.35), size * rng.range(0.65, 0.85), size * rng.range(0.8, 1.1)};
-    b.addPart("stones", stone(rng, 2, c, radii, a + rng.range(-0.5, 0.5), seed++), mat);
+    b.addPart("stones", stone(rng, 1, c, radii, a + rng.range(-0.5, 0.5), seed++), mat);
   }
-  b.addPart("stones", stone(rng, 2, {0.2, 1.2, -0.1}, {0.42, 0.3, 0.36}, 1.1, seed++), mat);
-  b.addPart("stones", stone(rng, 2, {-0.35, 1.05, 0.35}, {0.32, 0.25, 0.3}, 2.0, seed++), mat);
+  b.addPart("stones", stone(rng, 1, {0.2, 1.2, -0.1}, {0.42, 0.3, 0.36}, 1.1, seed++), mat);
+  b.addPart("stones", stone(rng, 1, {-0.35, 1.05, 0.35}, {0.32, 0.25, 0.3}, 2.0, seed++), mat);
   return b;
 }
 
@@ -109,7 +109,7 @@ Ms3dBuilder makePaddle() {
                       {0.028, 2.0},
                       {0.027, 2.1},
                       {0, 2.12}},
-                     14);
+                     10);
   shaft.computeNormals();
   b.addPart("shaft", shaft, metal);
   Mesh handle = lathe({shaftFoot.x, 0, shaftFoot.z},
@@ -121,7 +121,7 @@ Ms3dBuilder makePaddle() {
                        {0.056, 2.83},
                        {0.04, 2.85},
                        {0, 2.855}},
-                      16);
+                      10);
   handle.computeNormals();
   b.addPart("grip", handle, grip);
   return b;
