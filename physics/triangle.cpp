@@ -1,6 +1,5 @@
 #include "physics/triangle.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -9,14 +8,24 @@
 
 namespace {
 
-constexpr float kRadiansToDegrees = 57.295826f;
+// Vectors in double: the frames are worked out from the corners' exact
+// differences (a difference of two floats is exact in double) and rounded to
+// float once, so that no corner strays off its frame's plane by more than that
+// one rounding.
+struct D3 {
+  double x, y, z;
+};
 
-// acos in double, rounded to float, in degrees. The argument is clamped to
-// [-1, 1]: a ratio that rounding pushed a hair past 1 would otherwise give NaN.
-float acosDegrees(float cosine) {
-  double clamped = std::clamp(static_cast<double>(cosine), -1.0, 1.0);
-  return static_cast<float>(std::acos(clamped)) * kRadiansToDegrees;
+D3 sub(const Tuple& a, const Tuple& b) {
+  return {static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y,
+          static_cast<double>(a.z) - b.z};
 }
+D3 cross(const D3& a, const D3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double dot(const D3& a, const D3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double length(const D3& a) { return std::sqrt(dot(a, a)); }
+D3 scaled(const D3& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
 
 }  // namespace
 
@@ -61,55 +70,67 @@ const Tuple Triangle::normal() const {
   return n;
 }
 
-// Each frame is two rotations: R1 turns the edge direction onto +x, R2 then
-// turns about +x (or -x) until the third corner lies in the half-plane y = 0,
-// z > 0. toEdgeFrame = R2 * R1 * T(-corner), fromEdgeFrame = R1^-1 * R2^-1.
+// Each frame is built straight from the geometry: x is the unit edge, y the
+// unit face normal, z = x cross y, which for this winding points from the edge
+// towards the third corner. Angles are never formed: an arc cosine near 0 or
+// 180 degrees rounds so coarsely in float that the frame's plane would tilt
+// off the face by millimetres on a gentle slope, enough to lose the ball.
 void Triangle::stTransform() {
-  for (int i = 0; i < 3; ++i) {
-    Tuple r(1, 0, 0);
-    Tuple* fv = frameVertices[i];
-    fv[1] = vertices[(i + 1) % 3] - vertices[i];
-    fv[2] = vertices[(i + 2) % 3] - vertices[i];
-    fv[0] = Tuple(0, 0, 0);
+  const D3 e1 = sub(vertices[1], vertices[0]);
+  const D3 e2 = sub(vertices[2], vertices[0]);
+  D3 n = cross(e1, e2);
+  double nLength = length(n);
+  // The collision test treats a triangle as absent when its float normal is
+  // zero. Should the float corners still give a normal while the exact
+  // differences are collinear, use the float one so the frames stay finite.
+  if (nLength == 0 || !std::isfinite(nLength)) {
+    const Tuple fn = (vertices[1] - vertices[0]).cross(vertices[2] - vertices[0]);
+    n = {fn.x, fn.y, fn.z};
+    nLength = length(n);
+  }
+  const bool usable = nLength > 0 && std::isfinite(nLength);
+  const D3 y = usable ? scaled(n, 1 / nLength) : D3{0, 1, 0};
 
-    Tuple d = fv[2];
-    d.normalize();
-    Tuple a(0, 1, 0);
-    float theta1 = 0;
-    if (d != r && d != -r) {
-      a = d.cross(r);
-      a.normalize();
-      theta1 = acosDegrees(d.dot(r));
-    } else if (d == -r) {
-      theta1 = 180;
+  for (int i = 0; i < 3; ++i) {
+    const Tuple& origin = vertices[i];
+    const D3 edge = sub(vertices[(i + 2) % 3], origin);
+    const D3 third = sub(vertices[(i + 1) % 3], origin);
+    const double edgeLength = length(edge);
+    D3 x{1, 0, 0}, z{0, 0, 1};
+    if (usable && edgeLength > 0 && std::isfinite(edgeLength)) {
+      x = scaled(edge, 1 / edgeLength);
+      z = cross(x, y);
     }
 
-    float r1[16];
-    rotation::rotate(theta1, a.x, a.y, a.z, r1);
-    fv[1] = fv[1].matrixMultiply(r1);
-    fv[2] = fv[2].matrixMultiply(r1);
-    fv[2].y = 0;
-    fv[2].z = 0;
+    // Rows of the rotation are the frame's axes in world coordinates; each
+    // entry is rounded to float once.
+    float* to = toEdgeFrame[i];
+    float* from = fromEdgeFrame[i];
+    rotation::identity(to);
+    rotation::identity(from);
+    const D3 axes[3] = {x, y, z};
+    for (int row = 0; row < 3; ++row) {
+      const double a[3] = {axes[row].x, axes[row].y, axes[row].z};
+      for (int col = 0; col < 3; ++col) {
+        to[row + 4 * col] = static_cast<float>(a[col]);
+        // The inverse of a rotation is its transpose.
+        from[col + 4 * row] = static_cast<float>(a[col]);
+      }
+    }
+    // The translation takes the corner, through the stored (rounded)
+    // rotation, to the origin: R * corner + t = 0.
+    for (int row = 0; row < 3; ++row) {
+      double sum = 0;
+      for (int col = 0; col < 3; ++col) {
+        sum += static_cast<double>(to[row + 4 * col]) * origin[col];
+      }
+      to[row + 12] = static_cast<float>(-sum);
+    }
 
-    Tuple w = fv[1];
-    w.x = 0;
-    float theta2 = acosDegrees(w.z / w.length());
-    if (w.y < 0) r = Tuple(-1, 0, 0);
-    float r2[16];
-    rotation::rotate(theta2, r.x, r.y, r.z, r2);
-    fv[1] = fv[1].matrixMultiply(r2);
-    fv[1].y = 0;
-
-    float t[16];
-    rotation::translate(-vertices[i].x, -vertices[i].y, -vertices[i].z, t);
-    float m[16];
-    rotation::multiply(r2, r1, m);
-    rotation::multiply(m, t, toEdgeFrame[i]);
-
-    float inv1[16], inv2[16];
-    rotation::rotate(-theta1, a.x, a.y, a.z, inv1);
-    rotation::rotate(-theta2, r.x, r.y, r.z, inv2);
-    rotation::multiply(inv1, inv2, fromEdgeFrame[i]);
+    Tuple* fv = frameVertices[i];
+    fv[0] = Tuple(0, 0, 0);
+    fv[2] = Tuple(static_cast<float>(edgeLength), 0, 0);
+    fv[1] = Tuple(static_cast<float>(dot(third, x)), 0, static_cast<float>(dot(third, z)));
   }
 }
 

@@ -11,8 +11,10 @@
 //   +x along the edge from corner i to corner (i+2) mod 3,
 //   +y along the unit face normal (the front is y > 0),
 //   +z in the face, towards corner (i+1) mod 3.
-// Invariants after construction (up to float rounding), which the collision
-// test relies on, for a triangle with a non-zero normal:
+// The axes are worked out from the corners in double and rounded once, so
+// the invariants below hold to within one float rounding of the corners'
+// coordinates. The collision test relies on them, for a triangle with a
+// non-zero normal:
 //   frameVertices[i][0] = (0, 0, 0)
 //   frameVertices[i][2] = (L, 0, 0), L > 0, y and z stored as exactly 0
 //   frameVertices[i][1] = (a, 0, c), c > 0, y stored as exactly 0

@@ -45,7 +45,7 @@ TEST(Golden, APuttOverTheRampIsBitForBitTheSame) {
   EXPECT_TRUE(world.paused);
   RecordProperty("steps", steps);
   EXPECT_EQ(steps, 905) << "final position " << world.ball.position;
-  EXPECT_EQ(hash, 0xde82c5b860bf2ac7ull) << std::hex << hash;
+  EXPECT_EQ(hash, 0x3194819dfe49f4b6ull) << std::hex << hash;
 }
 
 }  // namespace
