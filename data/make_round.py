@@ -40,7 +40,8 @@ LOWER = -5.01
 # heights that floats hold exactly.
 T_GREEN = 0.25      # a green on the terrace
 L_GREEN = -4.75     # a green on the lower ground
-DROP = 0.01         # the ball starts this far above its floor and settles
+DROP = 0.0          # the ball starts touching its floor: it must not be falling when
+                    # a hard first shot meets a rail
 
 BLACK = (0, 0, 0)
 RAIL = (0.2, 0.35, 0.8)        # blue kerbs
@@ -155,26 +156,33 @@ class Hole:
         self.hole_at = (x, y, z)
         self.records.append('hole %s %s %s %s the hole' % (fmt(x), fmt(y), fmt(z), ' '.join(fmt(c) for c in color)))
 
-    def funnel(self, x, z, rim, flat, depth, color=SAND):
-        """A funnel of rim radius `rim` sunk `depth` below the green, with the
-        hole in a flat bottom of half side `flat`."""
+    def funnel(self, x, z, rim, flat, depth):
+        """A funnel of rim radius `rim` sunk `depth` below the green, narrowing
+        to a level square bottom of half side `flat` with the hole in its middle.
+        Its sides run from the rim circle straight down to the bottom square;
+        nothing of it reaches into the hole's shaft."""
         y = self.floor_at(x + 1e-6, z + 1e-6)
         idx = self.cells[(math.floor(x / CELL), math.floor(z / CELL))]
         col = self.pieces[idx]['color']
         for c in self.cells_in(x - rim, z - rim, x + rim, z + rim):
             assert self.cells.get(c) == idx
             self.nofloor.add(c)
-        # the green around the rim: the square minus the 36-sided rim
-        rp = [(x + rim * math.cos(math.radians(10 * k)), y, z - rim * math.sin(math.radians(10 * k))) for k in range(37)]
-        corners = [(x + rim, y, z - rim), (x - rim, y, z - rim), (x - rim, y, z + rim), (x + rim, y, z + rim)]
-        for q in range(4):
-            for s in range(9):
-                k = 9 * q + s
-                self.tri(corners[q], rp[k + 1], rp[k], col, (0, 1, 0), 'green around the funnel')
         hy = y - depth
-        peak = -(rim / (rim - flat)) * depth  # the cone's apex, below the flat bottom
-        self.records.append('incone %s %s %s 0 %s 0 %s 0 0 %s funnel' % (
-            fmt(x), fmt(y), fmt(z), fmt(peak), fmt(rim), ' '.join(fmt(c) for c in color)))
+        n = 40  # 9 degrees a segment: the bottom square's corners are segment ends
+        rp, sp = [], []
+        for k in range(n + 1):
+            a = math.radians(360 * k / n)
+            c, s = math.cos(a), -math.sin(a)
+            rp.append((x + rim * c, y, z + rim * s))
+            t = flat / max(abs(c), abs(s))
+            sp.append((x + t * c, hy, z + t * s))
+        # the green around the rim: the square minus the rim polygon
+        corners = [(x + rim, y, z - rim), (x - rim, y, z - rim), (x - rim, y, z + rim), (x + rim, y, z + rim)]
+        for k in range(n):
+            self.tri(corners[k * 4 // n], rp[k + 1], rp[k], col, (0, 1, 0), 'green around the funnel')
+        for k in range(n):
+            self.tri(rp[k], rp[k + 1], sp[k + 1], SAND, (0, 1, 0), 'funnel')
+            self.tri(rp[k], sp[k + 1], sp[k], SAND, (0, 1, 0), 'funnel')
         for (a0, b0, a1, b1) in ((x - flat, z - flat, x + flat, z - 0.5), (x - flat, z + 0.5, x + flat, z + flat),
                                  (x - flat, z - 0.5, x - 0.5, z + 0.5), (x + 0.5, z - 0.5, x + flat, z + 0.5)):
             self.quad((a0, hy, b0), (a1, hy, b0), (a1, hy, b1), (a0, hy, b1), col, (0, 1, 0), 'funnel bottom')
@@ -351,7 +359,7 @@ def holes():
     # 2. A mound in the straight line to the hole.
     h = Hole(2, 3, 'a mound to go around')
     h.piece([(14, 3, 28, 19)], T_GREEN, FELT_BLUE)
-    h.ball(21, 17.5)
+    h.ball(21, 16)
     h.mound(21, 11.5, 3, 1.0)
     h.hole(21, 5.5)
     h.camera_behind((21, 6), 7, 5, 6)
@@ -381,20 +389,25 @@ def holes():
 
     # 5. A funnel that gathers the ball into the hole, behind a wall with two gaps.
     h = Hole(5, 2, 'a funnel')
-    h.piece([(46, 30, 64, 44)], L_GREEN, FELT_TEAL)
+    # The green stands on a plinth, so that the funnel stays above the ground.
+    h.piece([(46, 30, 64, 44)], -3.5, FELT_TEAL)
     h.block(52, 34, 52.5, 40)
     h.ball(48.5, 37)
-    h.funnel(58, 37, 4, 1.5, 1.2)
+    h.funnel(58, 37, 4, 1, 1.25)
     h.camera_behind((58, 37), 6, 5, 5)
     made.append(h)
 
-    # 6. A long putt across a green that leans to the east: the ball breaks
-    # downhill.
+    # 6. A green that leans to the east: from the tee on the high side the
+    # putt breaks downhill on its way to the hole on the low side. Both sides
+    # are level strips along the rails, so the ball meets a rail on level
+    # ground; the lean (1 in 16) keeps every height a float holds exactly.
     h = Hole(6, 3, 'a gentle slope that breaks the putt')
-    h.piece([(-8, 31, 4, 57)], -4.0, FELT, slope=(-0.05, 0.0), at=(-8, 0))
-    h.block(-8, 44, -2, 44.5)
-    h.ball(-2, 54)
-    h.hole(-2, 35)
+    HIGH, G = -4.0, -1 / 16
+    h.piece([(-8, 31, -6, 57)], HIGH, FELT)
+    h.piece([(-6, 31, 1, 57)], HIGH, FELT, slope=(G, 0.0), at=(-6, 0))
+    h.piece([(1, 31, 4, 57)], HIGH + 7 * G, FELT)
+    h.ball(-7, 54)
+    h.hole(2.5, 35)
     h.camera_behind((-2, 35), 6, 5, 6)
     made.append(h)
 

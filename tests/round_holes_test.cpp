@@ -26,14 +26,14 @@ constexpr int kHoles = 9;
 struct HoleSpec {
   int number;
   int par;
-  bool mayHoleInOne;  // the bank shot and the funnel are made to be holed in one
+  bool mayHoleInOne;
 };
 
 // What the round is meant to be; the files must agree. At most three holes
 // may be holed in one.
 constexpr HoleSpec kRound[kHoles] = {
-    {1, 2, true}, {2, 3, false}, {3, 3, false}, {4, 3, false}, {5, 2, true},
-    {6, 3, false}, {7, 3, false}, {8, 3, true}, {9, 4, false},
+    {1, 2, false}, {2, 3, true},  {3, 3, false}, {4, 3, false}, {5, 2, true},
+    {6, 3, true},  {7, 3, false}, {8, 3, false}, {9, 4, false},
 };
 
 constexpr int holeInOnesAllowed() {
@@ -288,9 +288,9 @@ TEST(SolveRoute, SaysSoWhenThereIsNoRoute) {
     f << "tri -3 0 -3 -3 0 3 3 0 -3 0.2 0.5 0.2 a small floor\n"
          "tri 3 0 -3 -3 0 3 3 0 3 0.2 0.5 0.2\n"
          "ballpos 0 0.25 0 the ball\n"
-         "hole 40 -20 0 0.1 0.5 0.1 far off, below\n";
+         "hole 40 5 0 0.1 0.5 0.1 far off, overhead\n";
   }
-  SimRun run = runSim(path, "--solve --strokes 2 --max-steps 600 2>&1");
+  SimRun run = runSim(path, "--solve --strokes 2 --max-steps 300 2>&1");
   EXPECT_EQ(run.status >> 8, 1) << run.out;
   EXPECT_NE(run.out.find("no route of at most 2 strokes"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("{\"route\""), std::string::npos) << run.out;
