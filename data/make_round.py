@@ -50,7 +50,7 @@ WHITE = (0.92, 0.92, 0.88)     # kerbs that mark a ramp's entrance
 FELT = (0.1, 0.5, 0.16)        # the usual green
 FELT_BLUE = (0.12, 0.3, 0.6)
 FELT_TEAL = (0.05, 0.45, 0.42)
-FELT_RED = (0.55, 0.16, 0.14)
+FELT_PURPLE = (0.4, 0.18, 0.5)
 RAMP = (0.85, 0.55, 0.12)      # ramps: orange, easy to see from afar
 MOUND = (0.5, 0.38, 0.2)
 SAND = (0.72, 0.62, 0.38)
@@ -198,13 +198,18 @@ class Hole:
     def camera(self, eye, view):
         self.cam = (eye, view)
 
-    def camera_behind(self, toward, back, up, ahead):
+    def camera_behind(self, toward, back, up):
         """The eye `back` units behind the ball (away from `toward`, a point in
-        the x-z plane) and `up` above it, looking `ahead` units past the ball."""
+        the x-z plane) and `up` above it, looking toward `toward` and down just
+        so far that the ball shows in the lower middle of the picture, above the
+        power bar, with the aim arrow round it and the way ahead above it."""
         bx, by, bz = self.start
         dx, dz = toward[0] - bx, toward[1] - bz
         n = math.hypot(dx, dz)
         dx, dz = dx / n, dz / n
+        # the ball some 9.5 degrees below the middle of the 45 degree view
+        pitch = math.atan2(up, back) - math.radians(9.5)
+        ahead = up / math.tan(pitch) - back
         self.cam = ((bx - dx * back, by + up, bz - dz * back), (bx + dx * ahead, by, bz + dz * ahead))
 
     # -- building ----------------------------------------------------------
@@ -353,7 +358,7 @@ def holes():
     h.block(-6, 10, 4, 11)
     h.ball(-2, 16)
     h.hole(-2, 6)
-    h.camera_behind((4, 8), 7, 5, 5)
+    h.camera_behind((4, 8), 5, 3.5)
     made.append(h)
 
     # 2. A mound in the straight line to the hole.
@@ -362,7 +367,7 @@ def holes():
     h.ball(21, 16)
     h.mound(21, 11.5, 3, 1.0)
     h.hole(21, 5.5)
-    h.camera_behind((21, 6), 7, 5, 6)
+    h.camera_behind((21, 6), 5, 3.5)
     made.append(h)
 
     # 3. A dogleg on the east terrace: north, then east round the corner.
@@ -371,20 +376,21 @@ def holes():
     h.block(59.5, 0.5, 61, 2)
     h.ball(58, 17)
     h.hole(74, -2)
-    h.camera_behind((58, 0), 7, 5, 6)
+    h.camera_behind((58, 0), 5, 3.5)
     made.append(h)
 
     # 4. Down the ramp: a lane on the terrace, the ramp through the open strip,
     # and a green on a platform over the lower ground.
     h = Hole(4, 3, 'the ramp down to the lower green')
     PLAT = -3.5
-    h.piece([(30, 6, 40, 20)], T_GREEN, FELT)
+    h.piece([(30, 6, 40, 19)], T_GREEN, FELT)
+    h.piece([(30, 19, 40, 20)], T_GREEN, RAMP, WHITE)  # the ramp's entrance, marked
     h.ramp(30, 20, 40, 30, T_GREEN, PLAT, 'z')
     h.piece([(28, 30, 42, 44)], PLAT, FELT)
     h.block(32, 36, 38, 36.5)
     h.ball(35, 8.5)
     h.hole(35, 40)
-    h.camera_behind((35, 20), 6, 5, 6)
+    h.camera_behind((35, 30), 6, 5)
     made.append(h)
 
     # 5. A funnel that gathers the ball into the hole, behind a wall with two gaps.
@@ -394,7 +400,7 @@ def holes():
     h.block(52, 34, 52.5, 40)
     h.ball(48.5, 37)
     h.funnel(58, 37, 4, 1, 1.25)
-    h.camera_behind((58, 37), 6, 5, 5)
+    h.camera_behind((58, 37), 5, 3.5)
     made.append(h)
 
     # 6. A green that leans to the east: from the tee on the high side the
@@ -408,15 +414,15 @@ def holes():
     h.piece([(1, 31, 4, 57)], HIGH + 7 * G, FELT)
     h.ball(-7, 54)
     h.hole(2.5, 35)
-    h.camera_behind((-2, 35), 6, 5, 6)
+    h.camera_behind((-2, 35), 5, 3.5)
     made.append(h)
 
     # 7. A narrow bridge over the lower ground's opening, between two goblins.
     h = Hole(7, 3, 'a narrow bridge')
-    h.piece([(18, 25, 30, 31), (30, 27.5, 40, 29), (40, 25, 52, 31)], L_GREEN, FELT_RED)
+    h.piece([(18, 25, 30, 31), (30, 27.5, 40, 29), (40, 25, 52, 31)], L_GREEN, FELT_PURPLE)
     h.ball(21, 29.5)
     h.hole(49, 26)
-    h.camera_behind((30, 28.25), 6, 5, 5)
+    h.camera_behind((30, 28.25), 5, 3.5)
     made.append(h)
 
     # 8. A plateau: the hole sits on a raised table reached by a ramp from the south.
@@ -427,7 +433,7 @@ def holes():
     h.ramp(70, 52, 73, 56, TOPY, L_GREEN, 'z')
     h.ball(60, 52)
     h.hole(73, 49)
-    h.camera_behind((71.5, 54), 6, 5, 5)
+    h.camera_behind((70, 53), 5, 3.5)
     made.append(h)
 
     # 9. The long finishing hole: along the lower ground's far side, round two
@@ -439,7 +445,7 @@ def holes():
     h.ball(10, 53.5)
     h.mound(41, 53.5, 2, 0.8)
     h.hole(49, 53.5)
-    h.camera_behind((20, 55.5), 6, 5, 6)
+    h.camera_behind((24, 54), 6, 4.5)
     made.append(h)
     return made
 
