@@ -238,8 +238,17 @@ TEST_P(RoundHole, EveryAimFromTheStartStaysOnTheCourseAndEnds) {
   EXPECT_LT(holed.size(), grid.size() / 50);
 }
 
+// The numbers of "position":[x,y,z] in a JSON line.
+bool position(const std::string& line, Tuple& p) {
+  const size_t at = line.find("\"position\":[");
+  if (at == std::string::npos) return false;
+  return std::sscanf(line.c_str() + at, "\"position\":[%f,%f,%f]", &p.x, &p.y, &p.z) == 3;
+}
+
 // The solver finds a route in par, and the route it prints holes when its
-// shots are played one after another by the real simulator.
+// shots are played one after another by the real simulator. From where the
+// route's strokes come to rest a coarser grid of aims (every third angle,
+// every fourth power) stays on the course and ends in time as well.
 TEST_P(RoundHole, TheSolverHolesItInPar) {
   const int par = GetParam().par;
   SimRun solve =
@@ -265,6 +274,28 @@ TEST_P(RoundHole, TheSolverHolesItInPar) {
     EXPECT_EQ(field(played[i], "steps"), field(route[i], "steps")) << played[i];
   }
   EXPECT_EQ(field(played.back(), "strokes"), std::to_string(route.size()));
+
+  std::vector<shot_grid::Shot> coarse;
+  for (const shot_grid::Shot& s : shot_grid::fullGrid()) {
+    const int angleStep = static_cast<int>(s.angle / 3), powerStep = static_cast<int>(s.power * 2);
+    if (angleStep % 3 == 0 && powerStep % 4 == 0) coarse.push_back(s);
+  }
+  for (size_t i = 0; i + 1 < route.size(); ++i) {
+    Tuple p;
+    ASSERT_TRUE(position(route[i], p)) << route[i];
+    SCOPED_TRACE(testing::Message() << "from " << p.x << ", " << p.y << ", " << p.z);
+    std::vector<shot_grid::ShotResult> results;
+    ASSERT_TRUE(shot_grid::playAll(path(), coarse, kMaxSteps, 0, results, &p));
+    int bad = 0;
+    for (const shot_grid::ShotResult& r : results) {
+      if (r.outcome != shot_grid::Outcome::Out && r.outcome != shot_grid::Outcome::Timeout) continue;
+      if (bad++ < 10) {
+        ADD_FAILURE() << "shot " << r.shot.angle << "," << r.shot.power << ": "
+                      << shot_grid::outcomeName(r.outcome);
+      }
+    }
+    EXPECT_EQ(bad, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Round, RoundHole, testing::ValuesIn(kRound), holeName);
