@@ -36,6 +36,10 @@ constexpr HoleSpec kRound[kHoles] = {
     {6, 3, true},  {7, 3, false}, {8, 3, false}, {9, 4, false},
 };
 
+void PrintTo(const HoleSpec& h, std::ostream* os) {
+  *os << "hole " << h.number << ", par " << h.par << (h.mayHoleInOne ? ", may be holed in one" : "");
+}
+
 constexpr int holeInOnesAllowed() {
   int n = 0;
   for (const HoleSpec& h : kRound) n += h.mayHoleInOne;
@@ -300,8 +304,8 @@ TEST_P(RoundHole, TheSolverHolesItInPar) {
 
 INSTANTIATE_TEST_SUITE_P(Round, RoundHole, testing::ValuesIn(kRound), holeName);
 
-// --solve --strokes: what it refuses, and a course it cannot solve: the ball's
-// floor ends short of the hole, so every shot either rests or leaves.
+// --solve --strokes: what it refuses, and a course it cannot solve: the hole
+// hangs overhead, out of reach of a ball on a floor one unit square.
 TEST(SolveRoute, RefusesWhatItCannotDo) {
   for (const char* args : {"--strokes 2", "--solve --strokes 0", "--solve --strokes x",
                            "--solve --strokes 21"}) {
@@ -316,9 +320,9 @@ TEST(SolveRoute, SaysSoWhenThereIsNoRoute) {
   const std::string path = testing::TempDir() + "wp_no_route.txt";
   {
     std::ofstream f(path, std::ios::binary);
-    f << "tri -3 0 -3 -3 0 3 3 0 -3 0.2 0.5 0.2 a small floor\n"
-         "tri 3 0 -3 -3 0 3 3 0 3 0.2 0.5 0.2\n"
-         "ballpos 0 0.25 0 the ball\n"
+    f << "tri 0 0 0 0 0 1 1 0 0 0.2 0.5 0.2 a small floor\n"
+         "tri 1 0 0 0 0 1 1 0 1 0.2 0.5 0.2\n"
+         "ballpos 0.5 0.25 0.5 the ball\n"
          "hole 40 5 0 0.1 0.5 0.1 far off, overhead\n";
   }
   SimRun run = runSim(path, "--solve --strokes 2 --max-steps 300 2>&1");
