@@ -312,8 +312,9 @@ class Hole:
                 g = min(ground(*pts[0]), ground(*pts[1]))
                 top = tuple(self.height(p, *pt) + CURB_H for pt in pts)
                 self.vertical(axis, line, a, b, (g, g), top, di or dk, SIDE, 'side of the green')
-        lines = ['par %d' % self.par,
-                 'camera ' + ' '.join(fmt(v) for v in (*self.cam[0], *self.cam[1])),
+        lines = ['par %d hole %d: %s' % (self.par, self.number, self.idea),
+                 'camera ' + ' '.join(fmt(v) for v in (*self.cam[0], *self.cam[1])) +
+                 ' the eye behind the ball, looking the way to the hole',
                  'ballpos %s %s %s the ball' % tuple(fmt(v) for v in self.start)]
         return '\n'.join(lines + self.out + self.records) + '\n'
 

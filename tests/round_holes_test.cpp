@@ -137,7 +137,7 @@ std::string holeName(const testing::TestParamInfo<HoleSpec>& info) {
 TEST_P(RoundHole, ReadsCleanlyWithItsParAndCamera) {
   const std::string text = slurp(path());
   ASSERT_FALSE(text.empty()) << path();
-  EXPECT_EQ(text.rfind("par " + std::to_string(GetParam().par) + "\n", 0), 0u)
+  EXPECT_EQ(text.rfind("par " + std::to_string(GetParam().par) + " ", 0), 0u)
       << "the file's first line gives another par than the round's table";
   EXPECT_NE(text.find("\ncamera "), std::string::npos);
 
