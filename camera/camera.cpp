@@ -40,6 +40,11 @@ void CCamera::PositionCamera(float px, float py, float pz, float vx, float vy, f
   upVector = CVector3(ux, uy, uz);
 }
 
+void CCamera::PlaceCamera(CVector3 eye, CVector3 view) {
+  PositionCamera(eye.x, eye.y, eye.z, view.x, view.y, view.z, 0, 1, 0);
+  strafe = Normalize(Cross(this->view - position, upVector));
+}
+
 void CCamera::RotateView(float angle, float X, float Y, float Z) {
   CVector3 d = view - position;
   float c = std::cos(angle), s = std::sin(angle), k = 1 - c;

@@ -37,6 +37,9 @@ class CCamera {
 
   void PositionCamera(float positionX, float positionY, float positionZ, float viewX, float viewY,
                       float viewZ, float upVectorX, float upVectorY, float upVectorZ);
+  // Puts the eye at `eye` looking at `view`, up +y, with the strafe vector
+  // to match, so the movement keys act right away.
+  void PlaceCamera(CVector3 eye, CVector3 view);
   void SetViewByMouse();
   // Turns the view direction by angle radians about the unit axis (X, Y, Z).
   void RotateView(float angle, float X, float Y, float Z);

@@ -39,7 +39,10 @@ int numberCount(CourseRecordKind kind) {
     case CourseRecordKind::OutCone:
       return 12;
     case CourseRecordKind::Hole:
+    case CourseRecordKind::Camera:
       return 6;
+    case CourseRecordKind::Par:
+      return 1;
     case CourseRecordKind::BallVelocity:
     case CourseRecordKind::BallPosition:
       return 3;
@@ -61,6 +64,10 @@ const char* kindName(CourseRecordKind kind) {
       return "ball-position";
     case CourseRecordKind::Hole:
       return "hole";
+    case CourseRecordKind::Par:
+      return "par";
+    case CourseRecordKind::Camera:
+      return "camera";
   }
   return "record";
 }
@@ -130,6 +137,10 @@ bool CourseReader::next(CourseRecord& record) {
       kind = CourseRecordKind::BallPosition;
     } else if (word[0] == 'h') {
       kind = CourseRecordKind::Hole;
+    } else if (word[0] == 'p') {
+      kind = CourseRecordKind::Par;
+    } else if (word[0] == 'c') {
+      kind = CourseRecordKind::Camera;
     } else {
       if (lastUnknownLine_ != wordLine) {
         report(wordLine, "unknown record " + quoted(word, cut) + " skipped");

@@ -12,6 +12,9 @@
 //   b???v  3 numbers  ball velocity (read and not used)
 //   b???p  3 numbers  ball start position
 //   h...   6 numbers  hole: centre, then plate colour
+//   p...   1 number   par: the hole's par, a whole number from 1 to 20
+//   c...   6 numbers  camera: the eye point, then the point looked at, when
+//                     the hole starts and after a reset
 //
 // A record word ends at white space and white space before it is skipped, so
 // empty lines, indentation, tabs and CRLF endings change nothing. A word of no
@@ -27,7 +30,16 @@
 #include <ostream>
 #include <string>
 
-enum class CourseRecordKind { Triangle, InCone, OutCone, BallVelocity, BallPosition, Hole };
+enum class CourseRecordKind {
+  Triangle,
+  InCone,
+  OutCone,
+  BallVelocity,
+  BallPosition,
+  Hole,
+  Par,
+  Camera,
+};
 
 struct CourseRecord {
   CourseRecordKind kind;

@@ -1,6 +1,8 @@
 // Any bytes as a course file: reading must end, the course it builds must not
 // crash the builders, and a few steps of a shot across it must not crash or
 // hang the time step, whatever triangles the bytes made.
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -33,7 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
 
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   world->readCourseRecords(in, "fuzz");
+  // A par is a whole number from 1 to 20 or none; a start view leaves the
+  // eye a right hand to step along.
+  if (world->holePar < 0 || world->holePar > 20) std::abort();
   world->reset();
+  if (world->startView) {
+    const CVector3 right = world->camera.strafe;
+    if (!std::isfinite(right.x) || !std::isfinite(right.z) || (right.x == 0 && right.z == 0)) {
+      std::abort();
+    }
+  }
   world->aimAngle = 30;
   world->aimPower = 20;
   world->keyboard(' ', 0, 0);

@@ -117,9 +117,13 @@ int main(int argc, char** argv) {
                    "o 8 0 8 0 3 0 1 0 0 0.1 0.1 0.1\n"
                    "ballv 1 2 3\n"
                    "ballp 1 0.25 1\n"
-                   "hole 4 0 4 1 0 0\n"));
+                   "hole 4 0 4 1 0 0\n"
+                   "par 3 remark\n"
+                   "camera -2 6 1 4 0 4\n"));
   ok &= write(course, "odd_spacing.txt",
               text("  t 0 0 0\n0 0 10 10 0 0\r\n0 0 0 remark\r\n\nx y z\nh 1e1 -0 +2.5 1 1 1"));
+  ok &= write(course, "bad_par_camera.txt",
+              text("par 2.5\npar 21\ncamera 1 5 1 1 0 1\ncamera 0 1 0 0 1 0\nc 0 5 0 1 0"));
 
   const fs::path sound = root / "fuzz_wav";
   ok &= write(sound, "pcm16_mono.wav", wav(1, 1, 22050, 16, 2, {}, ramp(64)));

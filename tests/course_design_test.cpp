@@ -77,7 +77,7 @@ TEST(ShippedCourse, ReadsCleanlyAndUsesEveryRecordKind) {
   ASSERT_TRUE(in) << kCourse;
   std::ostringstream errors;
   CourseReader reader(in, kCourse, errors);
-  int counts[6] = {};
+  int counts[8] = {};
   CourseRecord r;
   while (reader.next(r)) ++counts[static_cast<int>(r.kind)];
   EXPECT_EQ(errors.str(), "");

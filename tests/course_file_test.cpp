@@ -261,4 +261,84 @@ TEST_F(CourseFile, ReadingAgainReplacesTheCourse) {
   EXPECT_EQ(r.triangles, kFixed + 1);
 }
 
+TEST_F(CourseFile, ParAndCameraRecords) {
+  Read r = read(std::string(kTriangle) +
+                "par 3 a short one\n"
+                "camera 1 8 2\n  4 0.25 -6 behind the tee\n"
+                "ballposition 1 2 3\n");
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.triangles, kFixed + 1);
+  EXPECT_EQ(r.start, Tuple(1, 2, 3));
+  EXPECT_EQ(world.holePar, 3);
+  ASSERT_TRUE(world.startView.has_value());
+
+  // The hole starts, and every reset starts it again, from that view, even
+  // after free look has walked the eye away.
+  world.camera.PositionCamera(30, 1, 30, 31, 1, 30, 0, 1, 0);
+  world.reset();
+  const CCamera& cam = world.camera;
+  EXPECT_EQ(cam.position.x, 1);
+  EXPECT_EQ(cam.position.y, 8);
+  EXPECT_EQ(cam.position.z, 2);
+  EXPECT_EQ(cam.view.x, 4);
+  EXPECT_EQ(cam.view.y, 0.25f);
+  EXPECT_EQ(cam.view.z, -6);
+  EXPECT_EQ(cam.upVector.y, 1);
+  // Free look steps sideways at once: the eye's right hand, looking along
+  // (3, -7.75, -8), is (8, 0, 3) / sqrt(73).
+  EXPECT_NEAR(cam.strafe.x, 8 / std::sqrt(73.0f), 1e-6);
+  EXPECT_NEAR(cam.strafe.y, 0, 1e-6);
+  EXPECT_NEAR(cam.strafe.z, 3 / std::sqrt(73.0f), 1e-6);
+
+  // The last of several wins; any word beginning with p or c is such a record.
+  read("par 2\nparity 5\nc 0 1 0 1 1 0\ncam 0 9 0 0 0 -1\n");
+  EXPECT_EQ(world.holePar, 5);
+  EXPECT_EQ(world.startView->eye.y, 9);
+  EXPECT_EQ(world.startView->view.z, -1);
+
+  // A file without them has neither, and a reset leaves the camera alone.
+  read(kTriangle);
+  EXPECT_EQ(world.holePar, 0);
+  EXPECT_FALSE(world.startView.has_value());
+  world.camera.PositionCamera(30, 1, 30, 31, 1, 30, 0, 1, 0);
+  world.reset();
+  EXPECT_EQ(world.camera.position.x, 30);
+  EXPECT_EQ(world.camera.view.x, 31);
+}
+
+TEST_F(CourseFile, BadParAndCameraRecordsAreSkippedWithAMessage) {
+  const char* const kStraightDown =
+      "the camera looks straight up or down, or its view point is too near or too far; the "
+      "camera record is skipped";
+  const struct {
+    const char* record;
+    std::string message;
+  } cases[] = {
+      {"par 0", "the par must be a whole number from 1 to 20, not 0; the par record is skipped"},
+      {"par 21", "the par must be a whole number from 1 to 20, not 21; the par record is skipped"},
+      {"par 2.5",
+       "the par must be a whole number from 1 to 20, not 2.5; the par record is skipped"},
+      {"par -3", "the par must be a whole number from 1 to 20, not -3; the par record is skipped"},
+      {"camera 5 10 5 5 0 5", kStraightDown},
+      {"camera 5 1 5 5 1 5", kStraightDown},
+      {"camera 0 0 0 1e-30 0 0", kStraightDown},
+      {"camera -3e38 0 0 3e38 0 0", kStraightDown},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    // A good record before the bad one stands; the records after it are read.
+    Read r = read(std::string("par 4\ncamera 0 5 0 1 0 0\n") + c.record + " remark\n" + kTriangle);
+    EXPECT_EQ(r.errors, at(3) + c.message + "\n");
+    EXPECT_EQ(r.triangles, kFixed + 1);
+    EXPECT_EQ(world.holePar, 4);
+    ASSERT_TRUE(world.startView.has_value());
+    EXPECT_EQ(world.startView->eye.y, 5);
+  }
+  Read cut = read("par 3\ncamera 1 2 3 4 5\n");
+  EXPECT_EQ(cut.errors,
+            at(2) + "the camera record is cut short by the end of the file; it is dropped\n");
+  EXPECT_EQ(world.holePar, 3);
+  EXPECT_FALSE(world.startView.has_value());
+}
+
 }  // namespace

@@ -54,8 +54,11 @@ TEST(Inspect, CourseFiles) {
   const std::string course =
       testutil::writeTemp("course.txt", fixtures::Bytes(text.begin(), text.end()));
   const std::string empty = testutil::writeTemp("empty-course.txt", {});
+  const std::string withPar = text + "par 3\ncamera -2 6 2 5 0 5 tee view\n";
+  const std::string hole =
+      testutil::writeTemp("hole-course.txt", fixtures::Bytes(withPar.begin(), withPar.end()));
 
-  const InspectRun r = inspect({course, empty});
+  const InspectRun r = inspect({course, empty, hole});
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0);
   // 144 triangles of the fixed cones, one of the file, 108 of the hole; and
@@ -63,7 +66,9 @@ TEST(Inspect, CourseFiles) {
   EXPECT_EQ(lines(r.out),
             (std::vector<std::string>{
                 course + ": course 253 triangles, hole (5, 0, 5), ball start (1, 0.25, 2)",
-                empty + ": course 144 triangles, hole (0, 0, 0), ball start (0, 0, 0)"}));
+                empty + ": course 144 triangles, hole (0, 0, 0), ball start (0, 0, 0)",
+                hole + ": course 253 triangles, hole (5, 0, 5), ball start (1, 0.25, 2), par 3, "
+                       "camera (-2, 6, 2) looking at (5, 0, 5)"}));
 
   const InspectRun missing = inspect({course, "no-such-course.txt"});
   ASSERT_TRUE(missing.exited);

@@ -51,4 +51,18 @@ if(EXISTS ${WP_CONFIG_SOURCE})
   list(APPEND WP_ASSET_OUTPUTS ${WP_GAME_DIR}/config.txt)
 endif()
 
+# The round's holes go into round/ beside it, each copied again when edited.
+file(GLOB WP_ROUND_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/round/*.txt)
+foreach(source ${WP_ROUND_SOURCES})
+  get_filename_component(name ${source} NAME)
+  add_custom_command(
+    OUTPUT ${WP_GAME_DIR}/round/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WP_GAME_DIR}/round
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${WP_GAME_DIR}/round/${name}
+    DEPENDS ${source}
+    COMMENT "Copying round/${name} into the game directory"
+    VERBATIM)
+  list(APPEND WP_ASSET_OUTPUTS ${WP_GAME_DIR}/round/${name})
+endforeach()
+
 add_custom_target(wraithputt_assets ALL DEPENDS ${WP_ASSET_OUTPUTS})

@@ -10,7 +10,11 @@
 // the reset that matters to the ball). The worlds are built on the calling
 // thread, so the course reader's messages come once and in order.
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
+#include <map>
+#include <tuple>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -165,6 +169,155 @@ inline std::vector<ShotResult> holingShots(const std::vector<ShotResult>& result
     return a.shot.power < b.shot.power;
   });
   return holed;
+}
+
+// A route: the shots of one stroke after another, each with where it left the ball.
+struct RouteSearch {
+  int maxStrokes = 3;
+  long maxSteps = 3000;
+  size_t beam = 6;         // resting places carried from one stroke to the next
+  float placeCell = 1.0f;  // resting places closer than this (in x and z) count as one
+};
+
+// How many walls (course triangles standing more than about 45 degrees from
+// level) the straight segment from a to b passes through.
+inline int wallsCrossed(const std::vector<std::array<Tuple, 3>>& walls, const Tuple& a,
+                        const Tuple& b) {
+  const Tuple d = b - a;
+  int n = 0;
+  for (const std::array<Tuple, 3>& w : walls) {
+    // Moller-Trumbore: a + t d = w0 + u e1 + v e2 with 0 <= t <= 1.
+    const Tuple e1 = w[1] - w[0], e2 = w[2] - w[0];
+    const Tuple p = d.cross(e2);
+    const float det = e1.dot(p);
+    if (std::fabs(det) < 1e-9f) continue;
+    const Tuple s = a - w[0];
+    const float u = s.dot(p) / det;
+    if (u < 0 || u > 1) continue;
+    const Tuple q = s.cross(e1);
+    const float v = d.dot(q) / det;
+    if (v < 0 || u + v > 1) continue;
+    const float t = e2.dot(q) / det;
+    if (t >= 0 && t <= 1) ++n;
+  }
+  return n;
+}
+
+// Finds a route that holes from the start in at most `search.maxStrokes`
+// strokes, best-first: the whole grid from the start, then the whole grid
+// from each of the `beam` most promising places where those shots came to
+// rest, and so on. A place is the more promising the fewer walls stand in the
+// straight line from it to the hole, and then the nearer it lies, a height
+// difference counting three times (a ball below a plateau is farther than it
+// looks). Among several holing shots from one place the one
+// with the fewest steps is taken, as holingShots orders them. The route found
+// is played once more from the start in a single world, and kept only if it
+// holes there too. False when no route was found or the course cannot be
+// read; the reader's remarks on the file are said once.
+inline bool findRoute(const std::string& courseFile, const RouteSearch& search,
+                      std::vector<ShotResult>& route) {
+  route.clear();
+  static NullBuffer quiet;
+  Tuple hole, start;
+  std::vector<std::array<Tuple, 3>> walls;
+  {
+    const WorldHooks saved = GolfWorld::hooks;
+    static std::ostream nullConsole(&quiet);
+    GolfWorld::hooks = WorldHooks{};
+    GolfWorld::hooks.console = &nullConsole;
+    GolfWorld probe;
+    const bool read = probe.readFile(courseFile);
+    GolfWorld::hooks = saved;
+    if (!read) return false;
+    hole = probe.holeCenter;
+    start = probe.ballStartPosition;
+    for (const Triangle& t : probe.triangles) {
+      const Tuple n = t.normal();
+      if (n.length() > 0.5f && std::fabs(n.y) < 0.7f) {
+        walls.push_back({t.vertices[0], t.vertices[1], t.vertices[2]});
+      }
+    }
+  }
+  // The ball's centre as it sits on the hole's rim.
+  const Tuple target = hole + Tuple(0, BALL_RADIUS, 0);
+  auto score = [&](const Tuple& p) {
+    const float dx = p.x - hole.x, dz = p.z - hole.z;
+    return std::make_pair(wallsCrossed(walls, p, target),
+                          std::sqrt(dx * dx + dz * dz) + 3.0f * std::fabs(p.y - hole.y));
+  };
+
+  struct Place {
+    Tuple position;
+    std::vector<ShotResult> shots;  // how the ball got here from the start
+  };
+  const std::vector<Shot> grid = fullGrid();
+  std::vector<Place> places{{start, {}}};
+  std::streambuf* errors = std::cerr.rdbuf();
+  std::cerr.rdbuf(&quiet);  // the probe has read the file aloud already
+  bool found = false;
+  for (int stroke = 1; stroke <= search.maxStrokes && !found && !places.empty(); ++stroke) {
+    // Each resting place once per cell, the first shot to reach it standing for the rest.
+    std::map<std::tuple<long, long, long>, Place> next;
+    for (const Place& place : places) {
+      std::vector<ShotResult> results;
+      const Tuple* from = place.shots.empty() ? nullptr : &place.position;
+      if (!playAll(courseFile, grid, search.maxSteps, 0, results, from)) break;
+      const std::vector<ShotResult> holed = holingShots(results);
+      if (!holed.empty()) {
+        route = place.shots;
+        route.push_back(holed.front());
+        // The proof: the same shots, one after another, in one fresh world.
+        const WorldHooks saved = GolfWorld::hooks;
+        static std::ostream nullConsole(&quiet);
+        GolfWorld::hooks = WorldHooks{};
+        GolfWorld::hooks.console = &nullConsole;
+        GolfWorld world;
+        world.readFile(courseFile);
+        world.reset();
+        bool holes = false;
+        for (const ShotResult& r : route) {
+          const ShotResult replay = playFromHere(world, r.shot, search.maxSteps);
+          holes = replay.outcome == Outcome::Holed;
+          if (replay.outcome != r.outcome || replay.steps != r.steps) {
+            holes = false;
+            break;
+          }
+        }
+        platform::clearRecordedSounds();
+        GolfWorld::hooks = saved;
+        if (holes) {
+          found = true;
+          break;
+        }
+        route.clear();
+      }
+      if (stroke == search.maxStrokes) continue;
+      for (const ShotResult& r : results) {
+        if (r.outcome != Outcome::Rest) continue;
+        const Tuple& p = r.position;
+        const auto key = std::make_tuple(std::lround(std::floor(p.x / search.placeCell)),
+                                         std::lround(std::floor(p.y / search.placeCell)),
+                                         std::lround(std::floor(p.z / search.placeCell)));
+        if (next.count(key)) continue;
+        Place reached{p, place.shots};
+        reached.shots.push_back(r);
+        next.emplace(key, std::move(reached));
+      }
+    }
+    places.clear();
+    for (auto& [key, place] : next) places.push_back(std::move(place));
+    std::vector<std::pair<std::pair<int, float>, size_t>> ranked;
+    for (size_t i = 0; i < places.size(); ++i) ranked.push_back({score(places[i].position), i});
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Place> best;
+    for (size_t i = 0; i < ranked.size() && i < search.beam; ++i) {
+      best.push_back(std::move(places[ranked[i].second]));
+    }
+    places = std::move(best);
+  }
+  std::cerr.rdbuf(errors);
+  return found;
 }
 
 }  // namespace shot_grid

@@ -105,6 +105,13 @@ bool inspectCourse(const char* file, std::string& line) {
   }
   line = "course " + std::to_string(world.triangles.size()) + " triangles, hole " +
          point(world.holeCenter) + ", ball start " + point(world.ballStartPosition);
+  // Only files that give them say so, so older courses read as they did.
+  if (world.holePar > 0) line += ", par " + std::to_string(world.holePar);
+  if (world.startView) {
+    const auto& v = *world.startView;
+    line += ", camera " + point(Tuple(v.eye.x, v.eye.y, v.eye.z)) + " looking at " +
+            point(Tuple(v.view.x, v.view.y, v.view.z));
+  }
   return true;
 }
 

@@ -4,7 +4,7 @@
 //
 //   wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...
 //                  [--trace] [--max-steps N]
-//   wraithputt-sim [--course FILE] [--max-steps N] --solve
+//   wraithputt-sim [--course FILE] [--max-steps N] --solve [--strokes N]
 //
 // Standard output carries one JSON object per line: with --trace one per step,
 // and one per shot with its outcome ("rest", "holed", "out" or "timeout").
@@ -13,6 +13,13 @@
 // 357 times powers 0.5, 1.0, ..., 40) on every core and prints the shots that
 // hole, fewest steps first:
 //   {"solve":{"angle":A,"power":P},"steps":N,"position":[x,y,z]}
+//
+// --solve --strokes N searches for a route that holes in at most N strokes:
+// the whole grid from the start, then the whole grid again from the few most
+// promising places where those shots came to rest, and so on. It prints the
+// route found, one line per stroke, the last one holed:
+//   {"route":{"stroke":S,"angle":A,"power":P},"outcome":"rest","steps":N,"position":[x,y,z]}
+// and ends with status 1 (and says so on standard error) when it finds none.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +44,7 @@ struct Options {
   std::vector<Action> actions;
   bool trace = false;
   bool solve = false;
+  int strokes = 0;  // with --solve: search routes of up to this many strokes
   long maxSteps = 100000;
 };
 
@@ -47,7 +55,7 @@ struct Options {
   std::fprintf(problem.empty() ? stdout : stderr,
                "usage: wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...\n"
                "                      [--trace] [--max-steps N]\n"
-               "       wraithputt-sim [--course FILE] [--max-steps N] --solve\n");
+               "       wraithputt-sim [--course FILE] [--max-steps N] --solve [--strokes N]\n");
   std::exit(problem.empty() ? 0 : 2);
 }
 
@@ -97,6 +105,14 @@ Options parseOptions(int argc, char** argv) {
       long n = std::strtol(v, &end, 10);
       if (end == v || *end != '\0' || n < 1) usage("--max-steps takes a whole number above 0");
       o.maxSteps = n;
+    } else if (arg == "--strokes") {
+      const char* v = value();
+      char* end = nullptr;
+      long n = std::strtol(v, &end, 10);
+      if (end == v || *end != '\0' || n < 1 || n > 20) {
+        usage("--strokes takes a whole number from 1 to 20");
+      }
+      o.strokes = static_cast<int>(n);
     } else {
       usage("unknown argument \"" + arg + "\"");
     }
@@ -104,6 +120,7 @@ Options parseOptions(int argc, char** argv) {
   if (o.solve && (o.trace || !o.actions.empty())) {
     usage("--solve plays its own shots from the start; it takes no --shot, --launch or --trace");
   }
+  if (o.strokes > 0 && !o.solve) usage("--strokes goes with --solve");
   return o;
 }
 
@@ -117,8 +134,31 @@ std::string number(float f) {
 
 std::string vec(const Tuple& t) { return "[" + number(t.x) + "," + number(t.y) + "," + number(t.z) + "]"; }
 
+// A route of at most options.strokes strokes, one line per stroke.
+int solveRoute(const Options& options) {
+  shot_grid::RouteSearch search;
+  search.maxStrokes = options.strokes;
+  search.maxSteps = options.maxSteps;
+  std::vector<shot_grid::ShotResult> route;
+  if (!shot_grid::findRoute(options.course, search, route)) {
+    std::fprintf(stderr, "wraithputt-sim: no route of at most %d strokes found on %s\n",
+                 options.strokes, options.course.c_str());
+    return 1;
+  }
+  int stroke = 0;
+  for (const shot_grid::ShotResult& r : route) {
+    std::printf(
+        "{\"route\":{\"stroke\":%d,\"angle\":%s,\"power\":%s},\"outcome\":\"%s\",\"steps\":%ld,"
+        "\"position\":%s}\n",
+        ++stroke, number(r.shot.angle).c_str(), number(r.shot.power).c_str(),
+        shot_grid::outcomeName(r.outcome), r.steps, vec(r.position).c_str());
+  }
+  return 0;
+}
+
 // Every aim from the start, on every core; the holing ones, best first.
 int solve(const Options& options) {
+  if (options.strokes > 0) return solveRoute(options);
   std::vector<shot_grid::ShotResult> results;
   if (!shot_grid::playAll(options.course, shot_grid::fullGrid(), options.maxSteps, 0, results)) {
     return 2;

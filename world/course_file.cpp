@@ -1,8 +1,10 @@
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "course/course_reader.h"
 #include "course/shapes.h"
@@ -25,6 +27,18 @@ const Tuple kFixedConeColor(0.1f, 0.1f, 0.1f);
 
 Tuple tupleAt(const float* n) {
   return Tuple(n[0], n[1], n[2]);
+}
+
+CVector3 pointAt(const float* n) {
+  return CVector3(n[0], n[1], n[2]);
+}
+
+constexpr int kParMin = 1, kParMax = 20;
+
+std::string shortNumber(float f) {
+  std::ostringstream out;
+  out << f;
+  return out.str();
 }
 
 }  // namespace
@@ -59,6 +73,8 @@ bool GolfWorld::readFile(const std::string& filename) {
 void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename) {
   Tuple startPosition(0, 0, 0);
   const Tuple startVelocity(0, 0, 0);
+  holePar = 0;
+  startView.reset();
   CourseReader reader(in, filename, std::cerr);
   CourseRecord r;
   while (reader.next(r)) {
@@ -95,6 +111,32 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
       case CourseRecordKind::Hole:
         addHole(tupleAt(n), tupleAt(n + 3));
         break;
+      case CourseRecordKind::Par:
+        if (!(n[0] >= kParMin && n[0] <= kParMax && n[0] == std::floor(n[0]))) {
+          reader.report(r.line, "the par must be a whole number from " + std::to_string(kParMin) +
+                                    " to " + std::to_string(kParMax) + ", not " +
+                                    shortNumber(n[0]) + "; the par record is skipped");
+          break;
+        }
+        holePar = static_cast<int>(n[0]);
+        break;
+      case CourseRecordKind::Camera:
+      {
+        // Looking straight up or down (or at the eye itself, or across more
+        // than a float can hold) leaves the eye no right hand, which the view
+        // and free look are built on.
+        CCamera probe;
+        probe.PlaceCamera(pointAt(n), pointAt(n + 3));
+        const CVector3 right = probe.strafe;
+        if (!std::isfinite(right.x) || !std::isfinite(right.z) || (right.x == 0 && right.z == 0)) {
+          reader.report(r.line,
+                        "the camera looks straight up or down, or its view point is too near or "
+                        "too far; the camera record is skipped");
+          break;
+        }
+        startView = StartView{pointAt(n), pointAt(n + 3)};
+        break;
+      }
     }
   }
   setBallStart(startPosition, startVelocity);

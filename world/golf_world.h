@@ -13,6 +13,7 @@
 // shape builders, the scenery and the room.
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,16 @@ class GolfWorld {
   bool paddleSwinging = false;
   bool paddleVisible = true;
   bool won = false;
+
+  // The hole's par from its course file's par record; 0 when it has none.
+  int holePar = 0;
+  // Where the camera stands and looks when the hole starts and after each
+  // reset, from the course file's camera record. Without one a reset leaves
+  // the camera where it is.
+  struct StartView {
+    CVector3 eye, view;
+  };
+  std::optional<StartView> startView;
 
   // Where the last shot was taken from (the start after a reset): an
   // out-of-bounds ball is put back here.

@@ -44,6 +44,7 @@ void GolfWorld::reset() {
   strokes = 0;
   won = false;
   shotOrigin = ballStartPosition;
+  if (startView) camera.PlaceCamera(startView->eye, startView->view);
 }
 
 void GolfWorld::setBallStart(const Tuple& position, const Tuple& velocity) {

@@ -1,0 +1,14 @@
+# The round's nine holes: every aim from each start, the solver's route in
+# par, through the real simulator.
+find_package(Threads REQUIRED)
+wp_unit_test(test_round_holes round_holes_test.cpp)
+target_link_libraries(test_round_holes PRIVATE Threads::Threads)
+add_dependencies(test_round_holes wraithputt-sim)
+
+# The holes are written by data/make_round.py; with no folder it checks that
+# data/round holds exactly what it would write.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME round_files_match_their_generator
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/data/make_round.py)
+endif()
