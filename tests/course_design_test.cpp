@@ -15,62 +15,14 @@
 #include <vector>
 
 #include "course/course_reader.h"
+#include "tests/course_checks.h"
 #include "tools/shot_grid.h"
 #include "world/golf_world.h"
 
 namespace {
 
 const std::string kCourse = std::string(WP_SOURCE_DIR) + "/data/config.txt";
-constexpr long kMaxSteps = 3000;  // 30 simulated seconds
-
-// Reads the shipped course into a world of its own, with the reader's
-// diagnostics collected instead of printed.
-struct LoadedCourse {
-  std::unique_ptr<GolfWorld> world;
-  std::string diagnostics;
-};
-
-LoadedCourse loadCourse() {
-  std::ostringstream console, errors;
-  GolfWorld::hooks = WorldHooks{};
-  GolfWorld::hooks.console = &console;
-  LoadedCourse c;
-  c.world = std::make_unique<GolfWorld>();
-  std::streambuf* saved = std::cerr.rdbuf(errors.rdbuf());
-  bool ok = c.world->readFile(kCourse);
-  std::cerr.rdbuf(saved);
-  GolfWorld::hooks = WorldHooks{};
-  EXPECT_TRUE(ok) << kCourse;
-  c.diagnostics = errors.str();
-  c.world->reset();
-  return c;
-}
-
-// Runs the simulator with `args` and returns its standard output and exit status.
-struct SimRun {
-  std::string out;
-  int status;
-};
-
-SimRun runSim(const std::string& args) {
-  const std::string command =
-      std::string("\"") + WP_SIM + "\" --course \"" + kCourse + "\" " + args;
-  FILE* p = popen(command.c_str(), "r");
-  SimRun r{"", -1};
-  if (p == nullptr) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  r.status = pclose(p);
-  return r;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+using namespace course_checks;
 
 TEST(ShippedCourse, ReadsCleanlyAndUsesEveryRecordKind) {
   std::ifstream in(kCourse, std::ios::binary);
@@ -89,14 +41,14 @@ TEST(ShippedCourse, ReadsCleanlyAndUsesEveryRecordKind) {
   EXPECT_EQ(counts[static_cast<int>(CourseRecordKind::Hole)], 1);
   EXPECT_EQ(counts[static_cast<int>(CourseRecordKind::BallPosition)], 1);
 
-  LoadedCourse c = loadCourse();
+  LoadedCourse c = loadCourse(kCourse);
   EXPECT_EQ(c.diagnostics, "");
   // Every step tests every triangle that survives the box cull: keep it modest.
   EXPECT_LT(c.world->triangles.size(), 600u);
 }
 
 TEST(ShippedCourse, FloorsFaceUpAndLeaveTheHoleOpen) {
-  LoadedCourse c = loadCourse();
+  LoadedCourse c = loadCourse(kCourse);
   const GolfWorld& w = *c.world;
   const Tuple h = w.holeCenter;
   // The file's own triangles come after the four fixed cones (36 each); the
@@ -139,20 +91,8 @@ TEST(ShippedCourse, FloorsFaceUpAndLeaveTheHoleOpen) {
 }
 
 TEST(ShippedCourse, TheBallRestsWhereItStarts) {
-  LoadedCourse c = loadCourse();
-  GolfWorld& w = *c.world;
-  const Tuple start = w.ballStartPosition;
-  w.unpause();
-  long steps = 0;
-  while (!w.paused && steps < 100) {
-    w.timeStep();
-    ++steps;
-  }
-  ASSERT_TRUE(w.paused) << "the ball does not settle at its start";
-  EXPECT_FALSE(w.won);
-  EXPECT_NEAR(w.ball.position.x, start.x, 1e-3f);
-  EXPECT_NEAR(w.ball.position.y, start.y, 0.02f);
-  EXPECT_NEAR(w.ball.position.z, start.z, 1e-3f);
+  LoadedCourse c = loadCourse(kCourse);
+  expectBallRestsAtStart(*c.world);
 }
 
 // The whole grid from the start: 120 angles x 80 powers. No shot may leave
@@ -164,18 +104,7 @@ TEST(ShippedCourse, EveryAimFromTheStartStaysOnTheCourseAndEnds) {
   ASSERT_TRUE(shot_grid::playAll(kCourse, grid, kMaxSteps, 0, results));
   ASSERT_EQ(results.size(), grid.size());
 
-  int out = 0, timeout = 0;
-  for (const shot_grid::ShotResult& r : results) {
-    if (r.outcome == shot_grid::Outcome::Out && out++ < 10) {
-      ADD_FAILURE() << "shot " << r.shot.angle << "," << r.shot.power << " leaves the course";
-    }
-    if (r.outcome == shot_grid::Outcome::Timeout && timeout++ < 10) {
-      ADD_FAILURE() << "shot " << r.shot.angle << "," << r.shot.power << " still rolls after "
-                    << kMaxSteps << " steps";
-    }
-  }
-  EXPECT_EQ(out, 0);
-  EXPECT_EQ(timeout, 0);
+  expectEveryShotEnds(results);
 
   const std::vector<shot_grid::ShotResult> holed = shot_grid::holingShots(results);
   EXPECT_GE(holed.size(), 1u) << "no hole in one";
@@ -183,7 +112,7 @@ TEST(ShippedCourse, EveryAimFromTheStartStaysOnTheCourseAndEnds) {
   EXPECT_LT(holed.size(), grid.size() / 100);
 
   // --solve plays the same grid in the tool and must agree shot for shot.
-  SimRun solve = runSim("--solve --max-steps 3000");
+  SimRun solve = runSim(kCourse, "--solve --max-steps 3000");
   EXPECT_EQ(solve.status, 0);
   const std::vector<std::string> printed = lines(solve.out);
   ASSERT_EQ(printed.size(), holed.size()) << solve.out;
@@ -211,7 +140,7 @@ TEST(ShippedCourse, AReasonablePlayerHolesInAFewStrokes) {
   };
   for (const auto& r : routes) {
     SCOPED_TRACE(r.shots);
-    SimRun run = runSim(std::string(r.shots) + " --max-steps 3000");
+    SimRun run = runSim(kCourse, std::string(r.shots) + " --max-steps 3000");
     EXPECT_EQ(run.status, 0);
     const std::vector<std::string> printed = lines(run.out);
     ASSERT_EQ(printed.size(), static_cast<size_t>(r.strokes)) << run.out;
@@ -230,7 +159,7 @@ TEST(ShippedCourse, AReasonablePlayerHolesInAFewStrokes) {
 // green, on the funnel's floor) a coarser grid of aims must stay on the
 // course and end in time as well.
 TEST(ShippedCourse, LaterStrokesStayOnTheCourseToo) {
-  LoadedCourse c = loadCourse();
+  LoadedCourse c = loadCourse(kCourse);
   GolfWorld& w = *c.world;
   std::vector<Tuple> places;
   places.push_back(shot_grid::playFromStart(w, {345, 24}, kMaxSteps).position);
@@ -238,27 +167,14 @@ TEST(ShippedCourse, LaterStrokesStayOnTheCourseToo) {
   places.push_back(shot_grid::playFromHere(w, {345, 18}, kMaxSteps).position);
   for (const Tuple& p : places) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 
-  std::vector<shot_grid::Shot> coarse;
-  for (const shot_grid::Shot& s : shot_grid::fullGrid()) {
-    const int angleStep = static_cast<int>(s.angle / 3), powerStep = static_cast<int>(s.power * 2);
-    if (angleStep % 3 == 0 && powerStep % 4 == 0) coarse.push_back(s);
-  }
+  const std::vector<shot_grid::Shot> coarse = coarseGrid();
   ASSERT_EQ(coarse.size(), 40u * 20u);
 
   for (const Tuple& p : places) {
     SCOPED_TRACE(testing::Message() << "from " << p.x << ", " << p.y << ", " << p.z);
     std::vector<shot_grid::ShotResult> results;
     ASSERT_TRUE(shot_grid::playAll(kCourse, coarse, kMaxSteps, 0, results, &p));
-    int bad = 0;
-    for (const shot_grid::ShotResult& r : results) {
-      if (r.outcome != shot_grid::Outcome::Out && r.outcome != shot_grid::Outcome::Timeout)
-        continue;
-      if (bad++ < 10) {
-        ADD_FAILURE() << "shot " << r.shot.angle << "," << r.shot.power << ": "
-                      << shot_grid::outcomeName(r.outcome);
-      }
-    }
-    EXPECT_EQ(bad, 0);
+    expectEveryShotEnds(results);
   }
 }
 
@@ -272,7 +188,7 @@ TEST(SolveOption, ReportsACourseFileOnlyOnce) {
          "qqq\n"
          "ballpos 0 0.25 0 the ball\n";
   }
-  SimRun run = runSim("--course \"" + path + "\" --solve --max-steps 400 2>&1 >/dev/null");
+  SimRun run = runSim(path, "--solve --max-steps 400 2>&1 >/dev/null");
   EXPECT_EQ(run.status, 0);
   size_t mentions = 0;
   for (size_t at = run.out.find(path); at != std::string::npos; at = run.out.find(path, at + 1)) {
@@ -285,14 +201,14 @@ TEST(SolveOption, ReportsACourseFileOnlyOnce) {
 TEST(SolveOption, RefusesShotsOfItsOwn) {
   for (const char* args : {"--solve --shot 0,1", "--solve --trace", "--launch 1,0,0 --solve"}) {
     SCOPED_TRACE(args);
-    SimRun run = runSim(std::string(args) + " 2>/dev/null");
+    SimRun run = runSim(kCourse, std::string(args) + " 2>/dev/null");
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(run.out, "");
   }
 }
 
 TEST(SolveOption, AMissingCourseFailsWithoutOutput) {
-  SimRun run = runSim("--course /nonexistent/config.txt --solve 2>/dev/null");
+  SimRun run = runSim("/nonexistent/config.txt", "--solve 2>/dev/null");
   EXPECT_NE(run.status, 0);
   EXPECT_EQ(run.out, "");
 }

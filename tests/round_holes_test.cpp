@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "course/course_reader.h"
+#include "tests/course_checks.h"
 #include "tools/shot_grid.h"
 #include "world/golf_world.h"
 
 namespace {
 
-constexpr long kMaxSteps = 3000;  // 30 simulated seconds
+using namespace course_checks;
+
 constexpr int kHoles = 9;
 
 struct HoleSpec {
@@ -37,7 +39,8 @@ constexpr HoleSpec kRound[kHoles] = {
 };
 
 void PrintTo(const HoleSpec& h, std::ostream* os) {
-  *os << "hole " << h.number << ", par " << h.par << (h.mayHoleInOne ? ", may be holed in one" : "");
+  *os << "hole " << h.number << ", par " << h.par
+      << (h.mayHoleInOne ? ", may be holed in one" : "");
 }
 
 constexpr int holeInOnesAllowed() {
@@ -65,31 +68,6 @@ std::string slurp(const std::string& path) {
   return s.str();
 }
 
-struct SimRun {
-  std::string out;
-  int status;
-};
-
-SimRun runSim(const std::string& course, const std::string& args) {
-  const std::string command =
-      std::string("\"") + WP_SIM + "\" --course \"" + course + "\" " + args;
-  FILE* p = popen(command.c_str(), "r");
-  SimRun r{"", -1};
-  if (p == nullptr) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  r.status = pclose(p);
-  return r;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
 // The text after "\"key\":" in a JSON line, up to the next comma or brace.
 std::string field(const std::string& line, const std::string& key) {
   const std::string tag = "\"" + key + "\":";
@@ -100,27 +78,6 @@ std::string field(const std::string& line, const std::string& key) {
   std::string v = line.substr(from, to - from);
   if (v.size() >= 2 && v.front() == '"') v = v.substr(1, v.size() - 2);
   return v;
-}
-
-struct LoadedHole {
-  std::unique_ptr<GolfWorld> world;
-  std::string diagnostics;
-};
-
-LoadedHole loadHole(const std::string& path) {
-  std::ostringstream console, errors;
-  GolfWorld::hooks = WorldHooks{};
-  GolfWorld::hooks.console = &console;
-  LoadedHole h;
-  h.world = std::make_unique<GolfWorld>();
-  std::streambuf* saved = std::cerr.rdbuf(errors.rdbuf());
-  const bool ok = h.world->readFile(path);
-  std::cerr.rdbuf(saved);
-  GolfWorld::hooks = WorldHooks{};
-  EXPECT_TRUE(ok) << path;
-  h.diagnostics = errors.str();
-  h.world->reset();
-  return h;
 }
 
 class RoundHole : public testing::TestWithParam<HoleSpec> {
@@ -154,7 +111,7 @@ TEST_P(RoundHole, ReadsCleanlyWithItsParAndCamera) {
   EXPECT_EQ(holes, 1);
   EXPECT_EQ(balls, 1);
 
-  LoadedHole h = loadHole(path());
+  LoadedCourse h = loadCourse(path());
   EXPECT_EQ(h.diagnostics, "");
   // Every step tests every triangle that survives the box cull: keep it modest.
   EXPECT_LT(h.world->triangles.size(), 700u);
@@ -163,7 +120,7 @@ TEST_P(RoundHole, ReadsCleanlyWithItsParAndCamera) {
 // Level floors face up (a ball falling onto a downward face passes it), and
 // nothing but the hole's own plate covers the hole's square.
 TEST_P(RoundHole, FloorsFaceUpAndLeaveTheHoleOpen) {
-  LoadedHole loaded = loadHole(path());
+  LoadedCourse loaded = loadCourse(path());
   const GolfWorld& w = *loaded.world;
   const Tuple h = w.holeCenter;
   for (size_t i = 4 * 36; i < w.triangles.size(); ++i) {
@@ -197,20 +154,8 @@ TEST_P(RoundHole, FloorsFaceUpAndLeaveTheHoleOpen) {
 }
 
 TEST_P(RoundHole, TheBallRestsWhereItStarts) {
-  LoadedHole loaded = loadHole(path());
-  GolfWorld& w = *loaded.world;
-  const Tuple start = w.ballStartPosition;
-  w.unpause();
-  long steps = 0;
-  while (!w.paused && steps < 100) {
-    w.timeStep();
-    ++steps;
-  }
-  ASSERT_TRUE(w.paused) << "the ball does not settle at its start";
-  EXPECT_FALSE(w.won);
-  EXPECT_NEAR(w.ball.position.x, start.x, 1e-3f);
-  EXPECT_NEAR(w.ball.position.y, start.y, 0.02f);
-  EXPECT_NEAR(w.ball.position.z, start.z, 1e-3f);
+  LoadedCourse loaded = loadCourse(path());
+  expectBallRestsAtStart(*loaded.world);
 }
 
 // The whole grid from the start: 120 angles x 80 powers, on every core.
@@ -220,18 +165,7 @@ TEST_P(RoundHole, EveryAimFromTheStartStaysOnTheCourseAndEnds) {
   ASSERT_TRUE(shot_grid::playAll(path(), grid, kMaxSteps, 0, results));
   ASSERT_EQ(results.size(), grid.size());
 
-  int out = 0, timeout = 0;
-  for (const shot_grid::ShotResult& r : results) {
-    if (r.outcome == shot_grid::Outcome::Out && out++ < 10) {
-      ADD_FAILURE() << "shot " << r.shot.angle << "," << r.shot.power << " leaves the course";
-    }
-    if (r.outcome == shot_grid::Outcome::Timeout && timeout++ < 10) {
-      ADD_FAILURE() << "shot " << r.shot.angle << "," << r.shot.power << " still rolls after "
-                    << kMaxSteps << " steps";
-    }
-  }
-  EXPECT_EQ(out, 0);
-  EXPECT_EQ(timeout, 0);
+  expectEveryShotEnds(results);
 
   const std::vector<shot_grid::ShotResult> holed = shot_grid::holingShots(results);
   if (!GetParam().mayHoleInOne) {
@@ -255,8 +189,7 @@ bool position(const std::string& line, Tuple& p) {
 // every fourth power) stays on the course and ends in time as well.
 TEST_P(RoundHole, TheSolverHolesItInPar) {
   const int par = GetParam().par;
-  SimRun solve =
-      runSim(path(), "--solve --strokes " + std::to_string(par) + " --max-steps 3000");
+  SimRun solve = runSim(path(), "--solve --strokes " + std::to_string(par) + " --max-steps 3000");
   ASSERT_EQ(solve.status, 0) << "no route in " << par << " strokes";
   const std::vector<std::string> route = lines(solve.out);
   ASSERT_GE(route.size(), 1u);
@@ -279,26 +212,14 @@ TEST_P(RoundHole, TheSolverHolesItInPar) {
   }
   EXPECT_EQ(field(played.back(), "strokes"), std::to_string(route.size()));
 
-  std::vector<shot_grid::Shot> coarse;
-  for (const shot_grid::Shot& s : shot_grid::fullGrid()) {
-    const int angleStep = static_cast<int>(s.angle / 3), powerStep = static_cast<int>(s.power * 2);
-    if (angleStep % 3 == 0 && powerStep % 4 == 0) coarse.push_back(s);
-  }
+  const std::vector<shot_grid::Shot> coarse = coarseGrid();
   for (size_t i = 0; i + 1 < route.size(); ++i) {
     Tuple p;
     ASSERT_TRUE(position(route[i], p)) << route[i];
     SCOPED_TRACE(testing::Message() << "from " << p.x << ", " << p.y << ", " << p.z);
     std::vector<shot_grid::ShotResult> results;
     ASSERT_TRUE(shot_grid::playAll(path(), coarse, kMaxSteps, 0, results, &p));
-    int bad = 0;
-    for (const shot_grid::ShotResult& r : results) {
-      if (r.outcome != shot_grid::Outcome::Out && r.outcome != shot_grid::Outcome::Timeout) continue;
-      if (bad++ < 10) {
-        ADD_FAILURE() << "shot " << r.shot.angle << "," << r.shot.power << ": "
-                      << shot_grid::outcomeName(r.outcome);
-      }
-    }
-    EXPECT_EQ(bad, 0);
+    expectEveryShotEnds(results);
   }
 }
 
@@ -307,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(Round, RoundHole, testing::ValuesIn(kRound), holeName);
 // --solve --strokes: what it refuses, and a course it cannot solve: the hole
 // hangs overhead, out of reach of a ball on a floor one unit square.
 TEST(SolveRoute, RefusesWhatItCannotDo) {
-  for (const char* args : {"--strokes 2", "--solve --strokes 0", "--solve --strokes x",
-                           "--solve --strokes 21"}) {
+  for (const char* args :
+       {"--strokes 2", "--solve --strokes 0", "--solve --strokes x", "--solve --strokes 21"}) {
     SCOPED_TRACE(args);
     SimRun run = runSim(holeFile(1), std::string(args) + " 2>/dev/null");
     EXPECT_NE(run.status, 0);

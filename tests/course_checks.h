@@ -1,0 +1,113 @@
+#pragma once
+// What the course tests share: a course read into a world of its own, the
+// real simulator run on a course, the shot grids, and the checks that every
+// playable course must pass (the ball settles at its start; no aim leaves the
+// course or rolls for ever).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/shot_grid.h"
+#include "world/golf_world.h"
+
+namespace course_checks {
+
+inline constexpr long kMaxSteps = 3000;  // 30 simulated seconds
+
+// A course read into a world of its own, with the reader's diagnostics
+// collected instead of printed.
+struct LoadedCourse {
+  std::unique_ptr<GolfWorld> world;
+  std::string diagnostics;
+};
+
+inline LoadedCourse loadCourse(const std::string& path) {
+  std::ostringstream console, errors;
+  GolfWorld::hooks = WorldHooks{};
+  GolfWorld::hooks.console = &console;
+  LoadedCourse c;
+  c.world = std::make_unique<GolfWorld>();
+  std::streambuf* saved = std::cerr.rdbuf(errors.rdbuf());
+  const bool ok = c.world->readFile(path);
+  std::cerr.rdbuf(saved);
+  GolfWorld::hooks = WorldHooks{};
+  EXPECT_TRUE(ok) << path;
+  c.diagnostics = errors.str();
+  c.world->reset();
+  return c;
+}
+
+// The simulator's standard output and exit status for `course` and `args`
+// (which may carry shell redirections).
+struct SimRun {
+  std::string out;
+  int status;
+};
+
+inline SimRun runSim(const std::string& course, const std::string& args) {
+  const std::string command = std::string("\"") + WP_SIM + "\" --course \"" + course + "\" " + args;
+  FILE* p = popen(command.c_str(), "r");
+  SimRun r{"", -1};
+  if (p == nullptr) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  r.status = pclose(p);
+  return r;
+}
+
+inline std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// Every third angle and every fourth power of the full grid: 40 x 20 aims,
+// for the places a later stroke starts from.
+inline std::vector<shot_grid::Shot> coarseGrid() {
+  std::vector<shot_grid::Shot> coarse;
+  for (const shot_grid::Shot& s : shot_grid::fullGrid()) {
+    const int angleStep = static_cast<int>(s.angle / 3), powerStep = static_cast<int>(s.power * 2);
+    if (angleStep % 3 == 0 && powerStep % 4 == 0) coarse.push_back(s);
+  }
+  return coarse;
+}
+
+// Fails for each shot (the first ten named) that left the course or still
+// rolled at the step limit.
+inline void expectEveryShotEnds(const std::vector<shot_grid::ShotResult>& results) {
+  int bad = 0;
+  for (const shot_grid::ShotResult& r : results) {
+    if (r.outcome != shot_grid::Outcome::Out && r.outcome != shot_grid::Outcome::Timeout) continue;
+    if (bad++ < 10) {
+      ADD_FAILURE() << "shot " << r.shot.angle << "," << r.shot.power << ": "
+                    << shot_grid::outcomeName(r.outcome);
+    }
+  }
+  EXPECT_EQ(bad, 0) << "shots that left the course or never ended";
+}
+
+// Released at its start, the ball settles there within a second.
+inline void expectBallRestsAtStart(GolfWorld& w) {
+  const Tuple start = w.ballStartPosition;
+  w.unpause();
+  long steps = 0;
+  while (!w.paused && steps < 100) {
+    w.timeStep();
+    ++steps;
+  }
+  ASSERT_TRUE(w.paused) << "the ball does not settle at its start";
+  EXPECT_FALSE(w.won);
+  EXPECT_NEAR(w.ball.position.x, start.x, 1e-3f);
+  EXPECT_NEAR(w.ball.position.y, start.y, 0.02f);
+  EXPECT_NEAR(w.ball.position.z, start.z, 1e-3f);
+}
+
+}  // namespace course_checks
