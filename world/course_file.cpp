@@ -48,24 +48,34 @@ void GolfWorld::clearCourse() {
   boxesStale = true;
 }
 
-bool GolfWorld::readFile(const std::string& filename) {
+std::string courseFileProblem(const std::string& filename) {
+  // A directory opens as a stream on Linux and then reads as empty, which
+  // would pass for a course of nothing but the posts.
+  std::error_code ec;
+  if (std::filesystem::is_directory(filename, ec)) return "it is a directory";
+  errno = 0;
+  std::ifstream in(filename, std::ios::binary);
+  if (!in) return errno ? std::strerror(errno) : "it cannot be opened";
+  return "";
+}
+
+bool GolfWorld::readFile(const std::string& filename, const std::string& loadingName) {
   clearCourse();
   if (hooks.loadTextures) hooks.loadTextures();
   for (const FixedCone& c : kFixedCones) addOutCone(c.base, c.toPeak, c.toRim, kFixedConeColor);
 
-  // A directory opens as a stream on Linux and then reads as empty, which
-  // would pass for a course of nothing but the posts.
-  std::error_code ec;
-  if (std::filesystem::is_directory(filename, ec)) {
-    std::cerr << filename << ": cannot open the course file: it is a directory\n";
+  std::ifstream in;
+  std::string problem = courseFileProblem(filename);
+  if (problem.empty()) {
+    errno = 0;
+    in.open(filename, std::ios::binary);
+    if (!in) problem = errno ? std::strerror(errno) : "it cannot be opened";
+  }
+  if (!problem.empty()) {
+    std::cerr << filename << ": cannot open the course file: " << problem << "\n";
     return false;
   }
-  std::ifstream in(filename, std::ios::binary);
-  if (!in) {
-    std::cerr << filename << ": cannot open the course file: " << std::strerror(errno) << "\n";
-    return false;
-  }
-  console() << "Loading from config file config.txt" << std::endl;
+  console() << "Loading from config file " << loadingName << std::endl;
   readCourseRecords(in, filename);
   return true;
 }
