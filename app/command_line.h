@@ -50,6 +50,7 @@ inline CommandLine readCommandLine(int argc, const char* const* argv) {
       filesOnly = true;
     } else if (arg == "--help" || arg == "-help" || arg == "-h") {
       c.action = CommandLine::Action::Help;
+      c.problem.clear();
       return c;
     } else if (arg == "-display" || arg == "-geometry") {
       if (i + 1 >= argc) {
