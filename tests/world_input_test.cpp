@@ -253,7 +253,7 @@ TEST_F(InputTest, CameraKeysCAndVPlaceTheEye) {
   EXPECT_EQ(world->camera.position.y, before.y);
 }
 
-TEST_F(InputTest, TheOverviewShowsBallAndHoleWithTheHoleAtTheTop) {
+TEST_F(InputTest, TheOverviewShowsBallAndHoleBallLeftHoleRight) {
   auto sub = [](CVector3 a, CVector3 b) { return a - b; };
   auto dot = [](CVector3 a, CVector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
   for (const Tuple hole : {Tuple(21, 0, 3), Tuple(1, -5, -30), Tuple(1.1f, 2, 3), Tuple(1, 2, 3)}) {
@@ -266,17 +266,18 @@ TEST_F(InputTest, TheOverviewShowsBallAndHoleWithTheHoleAtTheTop) {
     EXPECT_LT(f.y, -0.99f);  // looking down
     EXPECT_NEAR(cam.view.x, (1 + hole.x) / 2, 1e-4);
     EXPECT_NEAR(cam.view.z, (3 + hole.z) / 2, 1e-4);
-    // Both lie well inside the square 45 degree view (tan 22.5 = 0.414).
+    // Both lie inside the square 45 degree view (tan 22.5 = 0.414), on the
+    // middle row, clear of the status line and the power bar.
     const CVector3 right = Normalize(Cross(f, cam.upVector));
     const CVector3 up = Cross(right, f);
     for (CVector3 q : {ball, h}) {
       const CVector3 d = sub(q, cam.position);
-      EXPECT_LT(std::fabs(dot(d, right)) / dot(d, f), 0.414f * 0.85f);
-      EXPECT_LT(std::fabs(dot(d, up)) / dot(d, f), 0.414f * 0.85f);
+      EXPECT_LT(std::fabs(dot(d, right)) / dot(d, f), 0.414f * 0.92f);
+      EXPECT_LT(std::fabs(dot(d, up)) / dot(d, f), 0.414f * 0.2f);
     }
     EXPECT_TRUE(std::isfinite(cam.strafe.x) && Magnitude(cam.strafe) > 0.99f);
     if (hole.x - 1 > 1) {
-      EXPECT_GT(dot(sub(h, ball), up), 0);  // the hole above the ball
+      EXPECT_GT(dot(sub(h, ball), right), 0);  // the hole right of the ball
     }
   }
 }

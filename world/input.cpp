@@ -20,13 +20,14 @@ constexpr unsigned char kReturn = '\r';
 // above it, looking at a point this far ahead of it.
 constexpr float kBehindBack = 5.0f, kBehindUp = 2.5f, kBehindAhead = 3.0f;
 // The overview keeps the ball and the hole inside this share of the view's
-// half-width (the status line and the power bar take its edges), with this
-// much ground around each; it is never lower than kOverviewLowest.
-constexpr float kOverviewShare = 0.8f, kOverviewMargin = 2.0f, kOverviewLowest = 6.0f;
+// half-width, with this much ground around each, and is never lower than
+// kOverviewLowest. It climbs no higher than it must: the fog thickens fast.
+constexpr float kOverviewShare = 0.9f, kOverviewMargin = 1.5f, kOverviewLowest = 6.0f;
 // tan of half the 45 degree field of view.
 constexpr float kHalfViewTan = 0.41421356f;
-// Straight down leaves the view no "up"; the eye leans back from the hole by
-// this share of its height, so the hole shows at the top of the picture.
+// Straight down leaves the view no "up"; the eye leans sideways from the
+// middle by this share of its height, so the ball shows on the left and the
+// hole on the right, clear of the status line above and the power bar below.
 constexpr float kOverviewLean = 0.05f;
 
 }  // namespace
@@ -128,7 +129,8 @@ void GolfWorld::viewFromAbove() {
   const float height = std::fmax(reach / (kHalfViewTan * kOverviewShare), kOverviewLowest);
   const CVector3 middle((p.x + h.x) / 2, (p.y + h.y) / 2, (p.z + h.z) / 2);
   const float top = std::fmax(p.y, h.y) + height;
-  camera.PlaceCamera(CVector3(middle.x - kOverviewLean * height * ux, top,
-                              middle.z - kOverviewLean * height * uz),
-                     middle);
+  // Looking along (uz, 0, -ux) tilted down puts the picture's right hand
+  // along the ball-to-hole direction (ux, 0, uz).
+  const float lean = kOverviewLean * height;
+  camera.PlaceCamera(CVector3(middle.x - lean * uz, top, middle.z + lean * ux), middle);
 }
