@@ -103,7 +103,10 @@ def solve(sim, course, par):
     if par:
         r = subprocess.run([sim, "--course", course, "--solve", "--strokes", str(par)],
                            capture_output=True, text=True, timeout=1200)
-        if r.returncode == 0 and '"route"' in r.stdout:
+        if '"route"' in r.stdout or "--strokes" not in r.stderr:
+            # A simulator that searches routes: its route, or why it found none.
+            check(r.returncode == 0, "wraithputt-sim --solve --strokes %d failed: %s"
+                  % (par, r.stderr))
             shots = [json.loads(line)["route"] for line in r.stdout.splitlines()]
             shots = [(int(x["angle"]), float(x["power"])) for x in shots]
             check(all(reachable(*x) for x in shots), "%s: a route the keys cannot aim: %s"
