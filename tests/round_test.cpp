@@ -80,7 +80,7 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
   press('\r');
   EXPECT_EQ(round.current(), 0u);
   holeIn(4);
-  EXPECT_EQ(round.holedLine(), "Hole 1 of 3, par 3. Total 4 (par 3). Return: next hole");
+  EXPECT_EQ(round.holedLine(), "Hole 1 of 3, par 3. Total 4 (par 9). Return: next hole");
 
   // The next hole: its course, ball and hole; strokes from 0; without a
   // camera record the camera starts where a new game's does.
@@ -105,7 +105,7 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
   EXPECT_EQ(round.current(), 1u);
   EXPECT_EQ(world->strokes, 0);
   holeIn(2);
-  EXPECT_EQ(round.holedLine(), "Hole 2 of 3, par 2. Total 6 (par 5). Return: next hole");
+  EXPECT_EQ(round.holedLine(), "Hole 2 of 3, par 2. Total 6 (par 9). Return: next hole");
   press('\r');
   world->camera.PositionCamera(50, 50, 50, 51, 50, 50, 0, 1, 0);
   press('R');
@@ -123,7 +123,7 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
   EXPECT_EQ(console.str(), "Loading from config file " + one + "\n");
   EXPECT_EQ(round.current(), 0u);
   holeIn(1);
-  EXPECT_EQ(round.holedLine(), "Hole 1 of 3, par 3. Total 1 (par 3). Return: next hole");
+  EXPECT_EQ(round.holedLine(), "Hole 1 of 3, par 3. Total 1 (par 9). Return: next hole");
 }
 
 TEST_F(RoundTest, HolesWithoutAParSayDash) {
@@ -158,7 +158,7 @@ TEST_F(RoundTest, AHoleThatCannotBeReadWhenItsTurnComesIsPassedOver) {
   EXPECT_EQ(world->holePar, 4);
   console.str("");
   holeIn(3);
-  EXPECT_EQ(console.str(), "Hole 1 par 2: 1\nHole 2 par -: -\nHole 3 par 4: 3\nTotal par -: 4\n");
+  EXPECT_EQ(console.str(), "Hole 1 par 2: 1\nHole 2 par 3: -\nHole 3 par 4: 3\nTotal par 9: 4\n");
 
   fs::remove(a);
   fs::remove(c);

@@ -35,6 +35,16 @@ CVector3 pointAt(const float* n) {
 
 constexpr int kParMin = 1, kParMax = 20;
 
+bool isPar(float n) {
+  return n >= kParMin && n <= kParMax && n == std::floor(n);
+}
+
+// Discards what it is given.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+};
+
 std::string shortNumber(float f) {
   std::ostringstream out;
   out << f;
@@ -57,6 +67,23 @@ std::string courseFileProblem(const std::string& filename) {
   std::ifstream in(filename, std::ios::binary);
   if (!in) return errno ? std::strerror(errno) : "it cannot be opened";
   return "";
+}
+
+int courseFilePar(const std::string& filename) {
+  std::ifstream in(filename, std::ios::binary);
+  if (!in) return 0;
+  // Whatever is wrong with the file is said when the hole itself is read.
+  NullBuffer nullBuffer;
+  std::ostream nowhere(&nullBuffer);
+  CourseReader reader(in, filename, nowhere);
+  CourseRecord r;
+  int par = 0;
+  while (reader.next(r)) {
+    if (r.kind == CourseRecordKind::Par && isPar(r.numbers[0])) {
+      par = static_cast<int>(r.numbers[0]);
+    }
+  }
+  return par;
 }
 
 bool GolfWorld::readFile(const std::string& filename, const std::string& loadingName) {
@@ -122,7 +149,7 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
         addHole(tupleAt(n), tupleAt(n + 3));
         break;
       case CourseRecordKind::Par:
-        if (!(n[0] >= kParMin && n[0] <= kParMax && n[0] == std::floor(n[0]))) {
+        if (!isPar(n[0])) {
           reader.report(r.line, "the par must be a whole number from " + std::to_string(kParMin) +
                                     " to " + std::to_string(kParMax) + ", not " +
                                     shortNumber(n[0]) + "; the par record is skipped");

@@ -31,6 +31,8 @@ class MilkshapeModel;
 // Why a course file cannot be read ("it is a directory", "No such file or
 // directory", ...); empty when it can be opened.
 std::string courseFileProblem(const std::string& filename);
+// The par a course file's records give, 0 for none, read as readFile reads it.
+int courseFilePar(const std::string& filename);
 
 constexpr float PADDLE_SPEED = 0.08f;
 constexpr float AIM_POWER_MAX = 40.0f;

@@ -21,7 +21,7 @@ GolfRound::GolfRound(const std::vector<std::string>& files, std::ostream& errors
              << std::endl;
       continue;
     }
-    holes_.push_back(Hole{file});
+    holes_.push_back(Hole{file, courseFilePar(file)});
   }
 }
 
@@ -57,14 +57,21 @@ void GolfRound::next(GolfWorld& world) {
   }
 }
 
-void GolfRound::totals(int& strokes, int& par) const {
-  strokes = 0;
-  par = 0;
+int GolfRound::strokesSoFar() const {
+  int strokes = 0;
   for (size_t i = 0; i <= current_ && i < holes_.size(); ++i) {
     if (holes_[i].strokes >= 0) strokes += holes_[i].strokes;
-    if (holes_[i].par <= 0) par = -1;
-    if (par >= 0) par += holes_[i].par;
   }
+  return strokes;
+}
+
+int GolfRound::roundPar() const {
+  int par = 0;
+  for (const Hole& h : holes_) {
+    if (h.par <= 0) return 0;
+    par += h.par;
+  }
+  return par;
 }
 
 std::string GolfRound::statusLine(const GolfWorld& world) const {
@@ -77,26 +84,26 @@ std::string GolfRound::statusLine(const GolfWorld& world) const {
 }
 
 std::string GolfRound::holedLine() const {
-  int strokes, par;
-  totals(strokes, par);
+  const int strokes = strokesSoFar();
   if (onLastHole()) {
     return "Round over: " + std::to_string(strokes) + (strokes == 1 ? " stroke" : " strokes") +
-           ", par " + parText(par) + ". Return: play again";
+           ", par " + parText(roundPar()) + ". Return: play again";
   }
   return "Hole " + std::to_string(current_ + 1) + " of " + std::to_string(holes_.size()) +
          ", par " + parText(holes_[current_].par) + ". Total " + std::to_string(strokes) +
-         " (par " + parText(par) + "). Return: next hole";
+         " (par " + parText(roundPar()) + "). Return: next hole";
 }
 
 std::vector<std::string> GolfRound::scorecard() const {
   std::vector<std::string> lines;
+  int strokes = 0;
   for (size_t i = 0; i < holes_.size(); ++i) {
     // A hole whose file could no longer be read when its turn came has no score.
-    lines.push_back("Hole " + std::to_string(i + 1) + " par " + parText(holes_[i].par) + ": " +
-                    (holes_[i].strokes >= 0 ? std::to_string(holes_[i].strokes) : "-"));
+    const Hole& h = holes_[i];
+    lines.push_back("Hole " + std::to_string(i + 1) + " par " + parText(h.par) + ": " +
+                    (h.strokes >= 0 ? std::to_string(h.strokes) : "-"));
+    if (h.strokes >= 0) strokes += h.strokes;
   }
-  int strokes, par;
-  totals(strokes, par);
-  lines.push_back("Total par " + parText(par) + ": " + std::to_string(strokes));
+  lines.push_back("Total par " + parText(roundPar()) + ": " + std::to_string(strokes));
   return lines;
 }

@@ -14,12 +14,12 @@ class GolfRound {
  public:
   struct Hole {
     std::string file;
-    int par = 0;       // 0: the file gives none (shown as "-"); known once read
+    int par = 0;       // 0: the file gives none (shown as "-")
     int strokes = -1;  // strokes of the holing, -1 until it is holed
   };
 
-  // Keeps the files that can be opened, in order, and tells `errors` about
-  // each one that cannot and is left out.
+  // Keeps the files that can be opened, in order, with their pars, and tells
+  // `errors` about each one that cannot and is left out.
   GolfRound(const std::vector<std::string>& files, std::ostream& errors);
 
   size_t count() const { return holes_.size(); }
@@ -43,15 +43,17 @@ class GolfRound {
   // "Hole 3 of 9  Par 3  Stroke 2  Power 15.0", shown while aiming.
   std::string statusLine(const GolfWorld& world) const;
   // The line under the score text once holed, e.g.
-  // "Hole 3 of 9, par 3. Total 11 (par 9). Return: next hole".
+  // "Hole 3 of 9, par 3. Total 11 (par 27). Return: next hole": the strokes
+  // so far and the par of the whole round.
   std::string holedLine() const;
   // "Hole 1 par 3: 2" per hole, then "Total par 27: 31".
   std::vector<std::string> scorecard() const;
 
  private:
-  // Strokes and par of the holes up to the current one; par -1 when one of
-  // them has none.
-  void totals(int& strokes, int& par) const;
+  // The strokes of the holes up to the current one.
+  int strokesSoFar() const;
+  // The round's par; 0 when a hole has none.
+  int roundPar() const;
 
   std::vector<Hole> holes_;
   size_t current_ = 0;
