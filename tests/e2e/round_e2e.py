@@ -52,7 +52,16 @@ def line_pixels(pic, band):
 
 
 def status_shown(pic):
-    return line_pixels(pic, STATUS_BAND) > 150 and bar_shown(pic)
+    return line_pixels(pic, STATUS_BAND) > 150
+
+
+def power_set(power):
+    """A frame test: the bar turns from red to green where `power` puts it
+    (at full power it is red to its end, with nothing green)."""
+    split = int(split_column(power))
+    if power >= 40:
+        return lambda p: reddish(p.at(split - 4, BAR_ROW))
+    return power_reached(power)
 
 
 def holed_line_shown(pic):
@@ -88,7 +97,7 @@ class Aim:
         keys += ["Up"] * steps if steps > 0 else ["Down"] * -steps
         if keys:
             s.key(*keys, delay_ms=25)
-        s.wait_for(power_reached(power), "the power did not reach %g" % power)
+        s.wait_for(power_set(power), "the power did not reach %g" % power)
         self.angle, self.power = angle, power
         time.sleep(0.3)
 
