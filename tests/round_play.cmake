@@ -1,4 +1,7 @@
-# A round of holes and the camera keys, end to end (tests/e2e/round_e2e.py).
+# A round of holes: the round's logic and the command line through the world's
+# keys, then the round and the camera keys end to end (tests/e2e/round_e2e.py).
+wp_unit_test(test_round round_test.cpp)
+
 # The round scenario plays data/round/ when it holds the nine holes, else the
 # small fixtures; the screenshots it takes are kept in e2e-shots/.
 if(WRAITHPUTT_GAME AND Python3_FOUND)
