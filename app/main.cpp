@@ -6,11 +6,14 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/step_gate.h"
 #include "assets/textures.h"
 #include "platform/clock.h"
 #include "world/golf_world.h"
+#include "world/round.h"
 
 GLfloat ambienceOne[] = {0.1f, 0.1f, 0.1f, 1.0f};
 GLfloat diffuseOne[] = {0.5f, 0.4f, 0.0f, 1.0f};
@@ -134,7 +137,24 @@ void golfmouse(int button, int state, int x, int y) {
 }
 
 int main(int argc, char** argv) {
-  glutInit(&argc, argv);
+  // Our own options are read before GLUT opens the display, so --help and a
+  // mistyped option are answered without one; GLUT gets only its own options.
+  const CommandLine commandLine = readCommandLine(argc, argv);
+  if (commandLine.action == CommandLine::Action::Help) {
+    std::cout << kUsage << '\n' << kKeys << std::flush;
+    return 0;
+  }
+  if (commandLine.action == CommandLine::Action::Refuse) {
+    std::cerr << "wraithputt: " << commandLine.problem << '\n' << kUsage;
+    return 2;
+  }
+  std::vector<std::string> glutStrings = commandLine.glutArgs;
+  std::vector<char*> glutArgv;
+  for (std::string& a : glutStrings) glutArgv.push_back(a.data());
+  glutArgv.push_back(nullptr);
+  int glutArgc = static_cast<int>(glutStrings.size());
+
+  glutInit(&glutArgc, glutArgv.data());
   glutInitWindowSize(600, 600);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
   glutCreateWindow("Wraithputt");
@@ -155,9 +175,22 @@ int main(int argc, char** argv) {
   for (const char* line : kIntroduction) std::cout << line << '\n';
   std::cout << std::flush;
 
-  // readFile has said on standard error why the course could not be read.
-  if (!world->readFile("config.txt")) std::exit(1);
-  world->reset();
+  if (commandLine.files.empty()) {
+    // readFile has said on standard error why the course could not be read.
+    if (!world->readFile("config.txt")) std::exit(1);
+    world->reset();
+  } else {
+    // Lives as long as the world that plays it.
+    static GolfRound round(commandLine.files, std::cerr);
+    if (round.count() == 0 || !round.start(*world, 0)) {
+      std::cerr << "wraithputt: no hole of the round can be read\n";
+      std::exit(1);
+    }
+    world->round = &round;
+    // The textures stay for the whole round; the next holes need not make
+    // them again.
+    GolfWorld::hooks.loadTextures = nullptr;
+  }
   glutMainLoop();
   return 0;
 }

@@ -210,4 +210,76 @@ TEST_F(InputTest, CameraKeysMoveOnlyWithMouseLook) {
   EXPECT_FLOAT_EQ(world->camera.position.y, 10.1f);
 }
 
+// The eye behind the ball, 5 back along the aim and 2.5 up, looking at the
+// point 3 ahead of it; or high above the middle of ball and hole, looking
+// down on both. Neither key touches the aim, the power, the strokes or the
+// state, and both act only while the ball rests.
+TEST_F(InputTest, CameraKeysCAndVPlaceTheEye) {
+  struct Pose {
+    float aim;
+    CVector3 eye, view;
+  };
+  // The ball rests at (1, 2, 3).
+  for (const Pose& p : {Pose{0, {-4, 4.5f, 3}, {4, 2, 3}}, Pose{90, {1, 4.5f, 8}, {1, 2, 0}},
+                        Pose{225, {1 + 5 / std::sqrt(2.0f), 4.5f, 3 - 5 / std::sqrt(2.0f)},
+                             {1 - 3 / std::sqrt(2.0f), 2, 3 + 3 / std::sqrt(2.0f)}}}) {
+    for (State s : {State::Aiming, State::Holed}) {
+      SCOPED_TRACE(p.aim);
+      enter(s);
+      world->aimAngle = p.aim;
+      world->aimPower = 7.5f;
+      world->strokes = 2;
+      world->keyboard('c', 0, 0);
+      const CCamera& cam = world->camera;
+      EXPECT_NEAR(cam.position.x, p.eye.x, 1e-4);
+      EXPECT_NEAR(cam.position.y, p.eye.y, 1e-4);
+      EXPECT_NEAR(cam.position.z, p.eye.z, 1e-4);
+      EXPECT_NEAR(cam.view.x, p.view.x, 1e-4);
+      EXPECT_NEAR(cam.view.y, p.view.y, 1e-4);
+      EXPECT_NEAR(cam.view.z, p.view.z, 1e-4);
+      world->keyboard('v', 0, 0);
+      EXPECT_EQ(world->aimAngle, p.aim);
+      EXPECT_EQ(world->aimPower, 7.5f);
+      EXPECT_EQ(world->strokes, 2);
+      EXPECT_TRUE(world->paused);
+      EXPECT_EQ(world->won, s == State::Holed);
+    }
+  }
+  enter(State::Rolling);
+  const CVector3 before = world->camera.position;
+  world->keyboard('c', 0, 0);
+  world->keyboard('v', 0, 0);
+  EXPECT_EQ(world->camera.position.x, before.x);
+  EXPECT_EQ(world->camera.position.y, before.y);
+}
+
+TEST_F(InputTest, TheOverviewShowsBallAndHoleBallLeftHoleRight) {
+  auto sub = [](CVector3 a, CVector3 b) { return a - b; };
+  auto dot = [](CVector3 a, CVector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+  for (const Tuple hole : {Tuple(21, 0, 3), Tuple(1, -5, -30), Tuple(1.1f, 2, 3), Tuple(1, 2, 3)}) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<float>{hole.x, hole.y, hole.z}));
+    world->holeCenter = hole;
+    world->keyboard('v', 0, 0);
+    const CCamera& cam = world->camera;
+    const CVector3 ball(1, 2, 3), h(hole.x, hole.y, hole.z);
+    const CVector3 f = Normalize(sub(cam.view, cam.position));
+    EXPECT_LT(f.y, -0.99f);  // looking down
+    EXPECT_NEAR(cam.view.x, (1 + hole.x) / 2, 1e-4);
+    EXPECT_NEAR(cam.view.z, (3 + hole.z) / 2, 1e-4);
+    // Both lie inside the square 45 degree view (tan 22.5 = 0.414), on the
+    // middle row, clear of the status line and the power bar.
+    const CVector3 right = Normalize(Cross(f, cam.upVector));
+    const CVector3 up = Cross(right, f);
+    for (CVector3 q : {ball, h}) {
+      const CVector3 d = sub(q, cam.position);
+      EXPECT_LT(std::fabs(dot(d, right)) / dot(d, f), 0.414f * 0.92f);
+      EXPECT_LT(std::fabs(dot(d, up)) / dot(d, f), 0.414f * 0.2f);
+    }
+    EXPECT_TRUE(std::isfinite(cam.strafe.x) && Magnitude(cam.strafe) > 0.99f);
+    if (hole.x - 1 > 1) {
+      EXPECT_GT(dot(sub(h, ball), right), 0);  // the hole right of the ball
+    }
+  }
+}
+
 }  // namespace

@@ -35,6 +35,16 @@ CVector3 pointAt(const float* n) {
 
 constexpr int kParMin = 1, kParMax = 20;
 
+bool isPar(float n) {
+  return n >= kParMin && n <= kParMax && n == std::floor(n);
+}
+
+// Discards what it is given.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+};
+
 std::string shortNumber(float f) {
   std::ostringstream out;
   out << f;
@@ -48,24 +58,51 @@ void GolfWorld::clearCourse() {
   boxesStale = true;
 }
 
-bool GolfWorld::readFile(const std::string& filename) {
+std::string courseFileProblem(const std::string& filename) {
+  // A directory opens as a stream on Linux and then reads as empty, which
+  // would pass for a course of nothing but the posts.
+  std::error_code ec;
+  if (std::filesystem::is_directory(filename, ec)) return "it is a directory";
+  errno = 0;
+  std::ifstream in(filename, std::ios::binary);
+  if (!in) return errno ? std::strerror(errno) : "it cannot be opened";
+  return "";
+}
+
+int courseFilePar(const std::string& filename) {
+  std::ifstream in(filename, std::ios::binary);
+  if (!in) return 0;
+  // Whatever is wrong with the file is said when the hole itself is read.
+  NullBuffer nullBuffer;
+  std::ostream nowhere(&nullBuffer);
+  CourseReader reader(in, filename, nowhere);
+  CourseRecord r;
+  int par = 0;
+  while (reader.next(r)) {
+    if (r.kind == CourseRecordKind::Par && isPar(r.numbers[0])) {
+      par = static_cast<int>(r.numbers[0]);
+    }
+  }
+  return par;
+}
+
+bool GolfWorld::readFile(const std::string& filename, const std::string& loadingName) {
   clearCourse();
   if (hooks.loadTextures) hooks.loadTextures();
   for (const FixedCone& c : kFixedCones) addOutCone(c.base, c.toPeak, c.toRim, kFixedConeColor);
 
-  // A directory opens as a stream on Linux and then reads as empty, which
-  // would pass for a course of nothing but the posts.
-  std::error_code ec;
-  if (std::filesystem::is_directory(filename, ec)) {
-    std::cerr << filename << ": cannot open the course file: it is a directory\n";
+  std::ifstream in;
+  std::string problem = courseFileProblem(filename);
+  if (problem.empty()) {
+    errno = 0;
+    in.open(filename, std::ios::binary);
+    if (!in) problem = errno ? std::strerror(errno) : "it cannot be opened";
+  }
+  if (!problem.empty()) {
+    std::cerr << filename << ": cannot open the course file: " << problem << "\n";
     return false;
   }
-  std::ifstream in(filename, std::ios::binary);
-  if (!in) {
-    std::cerr << filename << ": cannot open the course file: " << std::strerror(errno) << "\n";
-    return false;
-  }
-  console() << "Loading from config file config.txt" << std::endl;
+  console() << "Loading from config file " << loadingName << std::endl;
   readCourseRecords(in, filename);
   return true;
 }
@@ -112,7 +149,7 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
         addHole(tupleAt(n), tupleAt(n + 3));
         break;
       case CourseRecordKind::Par:
-        if (!(n[0] >= kParMin && n[0] <= kParMax && n[0] == std::floor(n[0]))) {
+        if (!isPar(n[0])) {
           reader.report(r.line, "the par must be a whole number from " + std::to_string(kParMin) +
                                     " to " + std::to_string(kParMax) + ", not " +
                                     shortNumber(n[0]) + "; the par record is skipped");

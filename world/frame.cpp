@@ -5,6 +5,7 @@
 #include "course/draw_path.h"
 #include "world/golf_world.h"
 #include "world/power_bar.h"
+#include "world/round.h"
 
 namespace {
 
@@ -13,6 +14,46 @@ constexpr float kFlagHeight = 5.0f;
 void bitmapText(const std::string& text) {
   for (unsigned char c : text) glutBitmapCharacter(GLUT_BITMAP_TIMES_ROMAN_24, c);
 }
+
+// A line the round adds to the overlay, centred across the view with its
+// baseline at overlay height y, in the score text's colour. Unlit and
+// unfogged, and ringed by a one-pixel dark outline, it reads on any
+// background. The GL state is left as it was found.
+void outlinedLine(const std::string& text, float y) {
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glDisable(GL_TEXTURE_2D);
+
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const float side = viewport[2] > 0 ? static_cast<float>(viewport[2]) : 600.0f;
+  const float width = 2.0f * static_cast<float>(glutBitmapLength(
+                                 GLUT_BITMAP_TIMES_ROMAN_24,
+                                 reinterpret_cast<const unsigned char*>(text.c_str()))) /
+                      side;
+  const float x = width < 1.96f ? -width / 2 : -0.98f;
+
+  // glBitmap with no image moves the raster position by whole pixels.
+  glColor3f(0.05f, 0.05f, 0.1f);
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (dx == 0 && dy == 0) continue;
+      glRasterPos2f(x, y);
+      glBitmap(0, 0, 0, 0, static_cast<float>(dx), static_cast<float>(dy), nullptr);
+      bitmapText(text);
+    }
+  }
+  glColor3f(0.5f, 1.0f, 1.0f);
+  glRasterPos2f(x, y);
+  bitmapText(text);
+  glPopAttrib();
+}
+
+// Baselines of the round's lines: the status line near the top while aiming,
+// the holed line under the two lines of the score text.
+constexpr float kStatusLineY = 0.88f;
+constexpr float kHoledLineY = -0.2f;
 
 }  // namespace
 
@@ -106,6 +147,8 @@ void GolfWorld::drawPowerBar() {
     glRasterPos2f(-0.2f, 0.0f);
     bitmapText(strokesLine(strokes));
   }
+  if (round) outlinedLine(won ? round->holedLine() : round->statusLine(*this),
+                          won ? kHoledLineY : kStatusLineY);
 
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);

@@ -4,9 +4,11 @@
 // the game is in.
 //
 //   state    paused  won   what happens
-//   aiming   true    false arrows aim, space shoots, R resets, z prints the eye
+//   aiming   true    false arrows aim, space shoots, R resets, z prints the eye,
+//                          c and v place the camera
 //   rolling  false   false one step per due idle call; keys do nothing
-//   holed    true    true  R resets; the score text shows
+//   holed    true    true  R resets; the score text shows; in a round Return
+//                          goes on to the next hole
 //
 // Member functions are split by concern: world_state.cpp (lifecycle),
 // time_step.cpp, course_file.cpp, input.cpp, frame.cpp, and in course/ the
@@ -24,7 +26,14 @@
 #include "physics/triangle.h"
 #include "physics/triangle_index.h"
 
+class GolfRound;
 class MilkshapeModel;
+
+// Why a course file cannot be read ("it is a directory", "No such file or
+// directory", ...); empty when it can be opened.
+std::string courseFileProblem(const std::string& filename);
+// The par a course file's records give, 0 for none, read as readFile reads it.
+int courseFilePar(const std::string& filename);
 
 constexpr float PADDLE_SPEED = 0.08f;
 constexpr float AIM_POWER_MAX = 40.0f;
@@ -82,6 +91,8 @@ class GolfWorld {
     CVector3 eye, view;
   };
   std::optional<StartView> startView;
+  // The round being played, or null for the single hole of config.txt.
+  GolfRound* round = nullptr;
 
   // Where the last shot was taken from (the start after a reset): an
   // out-of-bounds ball is put back here.
@@ -116,7 +127,9 @@ class GolfWorld {
 
   // The course file (course_file.cpp). Reports a file that cannot be opened on
   // standard error and returns false; the course then holds only the fixed cones.
-  bool readFile(const std::string& filename);
+  // The loading line names `loadingName`: config.txt for the single hole, the
+  // hole's own file in a round.
+  bool readFile(const std::string& filename, const std::string& loadingName = "config.txt");
   // Reads the records of an open course file onto the course as it stands and
   // sets the ball's start; `filename` names the file in messages.
   void readCourseRecords(std::istream& in, const std::string& filename);
@@ -134,6 +147,10 @@ class GolfWorld {
   void CheckForMovement();
   // The space bar's shot: aim direction times power.
   void shoot();
+  // The camera keys: c puts the eye behind the ball, looking along the aim;
+  // v above the middle of the ball and the hole, looking down on both.
+  void viewBehindBall();
+  void viewFromAbove();
 
   // Scenery (course/scenery.cpp, course/scenery_draw.cpp).
   void loadModels();

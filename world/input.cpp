@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/sound.h"
 #include "world/golf_world.h"
+#include "world/round.h"
 
 namespace {
 
@@ -12,6 +13,22 @@ constexpr int kKeyLeft = 100, kKeyUp = 101, kKeyRight = 102, kKeyDown = 103;
 constexpr int kLeftButton = 0, kButtonDown = 0;
 
 constexpr double kPi = 3.141592;
+
+constexpr unsigned char kReturn = '\r';
+
+// The camera behind the ball: this far back along the aim and this high
+// above it, looking at a point this far ahead of it.
+constexpr float kBehindBack = 5.0f, kBehindUp = 2.5f, kBehindAhead = 3.0f;
+// The overview keeps the ball and the hole inside this share of the view's
+// half-width, with this much ground around each, and is never lower than
+// kOverviewLowest. It climbs no higher than it must: the fog thickens fast.
+constexpr float kOverviewShare = 0.9f, kOverviewMargin = 1.5f, kOverviewLowest = 6.0f;
+// tan of half the 45 degree field of view.
+constexpr float kHalfViewTan = 0.41421356f;
+// Straight down leaves the view no "up"; the eye leans sideways from the
+// middle by this share of its height, so the ball shows on the left and the
+// hole on the right, clear of the status line above and the power bar below.
+constexpr float kOverviewLean = 0.05f;
 
 }  // namespace
 
@@ -29,6 +46,15 @@ void GolfWorld::keyboard(unsigned char key, int, int) {
       console() << " at " << eye.x << ", " << eye.y << ", " << eye.z << std::endl;
       break;
     }
+    case 'c':
+      viewBehindBall();
+      break;
+    case 'v':
+      viewFromAbove();
+      break;
+    case kReturn:
+      if (won && round) round->next(*this);
+      break;
     default:
       break;
   }
@@ -75,4 +101,36 @@ void GolfWorld::shoot() {
   paddleSwinging = true;
   unpause();
   platform::playSound("whip.wav");
+}
+
+void GolfWorld::viewBehindBall() {
+  const float a = static_cast<float>(aimAngle * kPi / 180);
+  const float dx = std::cos(a), dz = -std::sin(a);
+  const Tuple p = ball.positionAt(0);
+  camera.PlaceCamera(CVector3(p.x - kBehindBack * dx, p.y + kBehindUp, p.z - kBehindBack * dz),
+                     CVector3(p.x + kBehindAhead * dx, p.y, p.z + kBehindAhead * dz));
+}
+
+void GolfWorld::viewFromAbove() {
+  const Tuple p = ball.positionAt(0);
+  const Tuple& h = holeCenter;
+  float ux = h.x - p.x, uz = h.z - p.z;
+  const float apart = std::sqrt(ux * ux + uz * uz);
+  if (apart > 0) {
+    ux /= apart;
+    uz /= apart;
+  } else {
+    // Ball on the hole: lean along the aim instead.
+    const float a = static_cast<float>(aimAngle * kPi / 180);
+    ux = std::cos(a);
+    uz = -std::sin(a);
+  }
+  const float reach = apart / 2 + kOverviewMargin;
+  const float height = std::fmax(reach / (kHalfViewTan * kOverviewShare), kOverviewLowest);
+  const CVector3 middle((p.x + h.x) / 2, (p.y + h.y) / 2, (p.z + h.z) / 2);
+  const float top = std::fmax(p.y, h.y) + height;
+  // Looking along (uz, 0, -ux) tilted down puts the picture's right hand
+  // along the ball-to-hole direction (ux, 0, uz).
+  const float lean = kOverviewLean * height;
+  camera.PlaceCamera(CVector3(middle.x - lean * uz, top, middle.z + lean * ux), middle);
 }

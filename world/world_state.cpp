@@ -4,6 +4,7 @@
 #include "assets/ms3d.h"
 #include "platform/clock.h"
 #include "world/golf_world.h"
+#include "world/round.h"
 
 WorldHooks GolfWorld::hooks;
 
@@ -60,6 +61,7 @@ void GolfWorld::pause() {
 void GolfWorld::win() {
   pause();
   won = true;
+  if (round) round->holed(*this);
 }
 
 std::ostream& GolfWorld::console() const {

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "assets/textures.h"
 #include "world/golf_world.h"
+#include "world/round.h"
 
 namespace {
 
@@ -177,6 +179,51 @@ TEST_F(GlStateTest, WholeFrameEndsWithTexturingOffAndDepthOn) {
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
   }
+}
+
+// The round's lines switch lighting and fog off for themselves only: the
+// overlay hands on the same state with a round as without one.
+TEST_F(GlStateTest, TheRoundsLinesLeaveTheOverlaysStateAsItWas) {
+  struct State {
+    GLboolean lighting, fog, texture, colorMaterial, depth;
+    GLfloat color[4], modelView[16], projection[16];
+    bool operator==(const State& o) const {
+      return lighting == o.lighting && fog == o.fog && texture == o.texture &&
+             colorMaterial == o.colorMaterial && depth == o.depth &&
+             std::memcmp(color, o.color, sizeof color) == 0 &&
+             std::memcmp(modelView, o.modelView, sizeof modelView) == 0 &&
+             std::memcmp(projection, o.projection, sizeof projection) == 0;
+    }
+  };
+  auto state = [] {
+    State s;
+    s.lighting = glIsEnabled(GL_LIGHTING);
+    s.fog = glIsEnabled(GL_FOG);
+    s.texture = glIsEnabled(GL_TEXTURE_2D);
+    s.colorMaterial = glIsEnabled(GL_COLOR_MATERIAL);
+    s.depth = glIsEnabled(GL_DEPTH_TEST);
+    glGetFloatv(GL_CURRENT_COLOR, s.color);
+    glGetFloatv(GL_MODELVIEW_MATRIX, s.modelView);
+    glGetFloatv(GL_PROJECTION_MATRIX, s.projection);
+    return s;
+  };
+  glEnable(GL_FOG);
+  GolfRound round({WP_FIXTURES "/hole_course.txt", WP_FIXTURES "/hole_course.txt"}, std::cerr);
+  ASSERT_TRUE(round.start(*world, 0));
+  for (bool won : {false, true}) {
+    world->won = won;
+    glColor4f(0.1f, 0.2f, 0.3f, 1);
+    world->round = nullptr;
+    world->drawPowerBar();
+    const State alone = state();
+    glColor4f(0.1f, 0.2f, 0.3f, 1);
+    world->round = &round;
+    world->drawPowerBar();
+    EXPECT_TRUE(state() == alone) << "won " << won;
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+  }
+  world->round = nullptr;
 }
 
 }  // namespace

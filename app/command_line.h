@@ -1,0 +1,73 @@
+#pragma once
+// The game's command line, read before GLUT sees it:
+//   wraithputt                  the single hole of config.txt
+//   wraithputt FILE...          a round of those course files, in order
+//   wraithputt --help           the usage and the keys on standard output
+// GLUT's own options (-display NAME, -geometry WxH+X+Y, -iconic, -direct,
+// -indirect, -gldebug, -sync) are handed on to glutInit; any other word that
+// begins with '-' is an unknown option. After "--" every word is a file.
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  enum class Action { Play, Help, Refuse };
+  Action action = Action::Play;
+  std::vector<std::string> files;     // empty: the single hole
+  std::vector<std::string> glutArgs;  // program name first, then GLUT's options
+  std::string problem;                // why it is refused
+};
+
+inline constexpr const char* kUsage =
+    "usage: wraithputt [FILE...]\n"
+    "  Without FILE, plays the hole in config.txt in the working directory.\n"
+    "  With FILEs, plays them in order as a round of holes, one course file each.\n"
+    "  --help             show this and the keys\n"
+    "  -display NAME, -geometry WxH+X+Y, -iconic, -direct, -indirect, -gldebug, -sync\n"
+    "                     are handed on to GLUT\n";
+
+inline constexpr const char* kKeys =
+    "keys:\n"
+    "  Left, Right        turn the aim\n"
+    "  Up, Down           more or less power\n"
+    "  space              shoot\n"
+    "  R                  start the hole again\n"
+    "  Return             once holed in a round: the next hole (after the last: the round again)\n"
+    "  c                  camera behind the ball, looking along the aim\n"
+    "  v                  camera above the ball and the hole\n"
+    "  z                  print the camera's position\n"
+    "  left mouse button  free look on or off; with it on, the mouse turns the view\n"
+    "                     and W, S, A, D, R, F walk, step aside, rise and sink\n";
+
+inline CommandLine readCommandLine(int argc, const char* const* argv) {
+  CommandLine c;
+  c.glutArgs.push_back(argc > 0 && argv[0] ? argv[0] : "wraithputt");
+  bool filesOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (filesOnly || arg.empty() || arg[0] != '-') {
+      c.files.push_back(arg);
+    } else if (arg == "--") {
+      filesOnly = true;
+    } else if (arg == "--help" || arg == "-help" || arg == "-h") {
+      c.action = CommandLine::Action::Help;
+      c.problem.clear();
+      return c;
+    } else if (arg == "-display" || arg == "-geometry") {
+      if (i + 1 >= argc) {
+        c.action = CommandLine::Action::Refuse;
+        c.problem = "the option " + arg + " needs a value";
+        return c;
+      }
+      c.glutArgs.push_back(arg);
+      c.glutArgs.push_back(argv[++i]);
+    } else if (arg == "-iconic" || arg == "-direct" || arg == "-indirect" || arg == "-gldebug" ||
+               arg == "-sync") {
+      c.glutArgs.push_back(arg);
+    } else if (c.action != CommandLine::Action::Refuse) {
+      // Keep looking: a later --help still wins.
+      c.action = CommandLine::Action::Refuse;
+      c.problem = "unknown option " + arg;
+    }
+  }
+  return c;
+}

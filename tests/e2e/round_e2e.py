@@ -1,0 +1,414 @@
+#!/usr/bin/env python3
+"""End-to-end checks of a round of holes and of the camera keys, played the
+way a player plays them (Xvfb, xdotool, xwd; see game_e2e.py).
+
+  round_e2e.py --game PATH --sim PATH --fixtures DIR --scenario NAME
+               [--round DIR] [--shots DIR]
+
+round:        plays a round with the simulator's shots: the nine holes of
+              DIR/hole1.txt .. hole9.txt when --round names a folder that holds
+              them, else the small hole-in-one fixtures; an unreadable file in
+              the list is skipped. Checks the status line, the holed line,
+              Return to the next hole, the scorecard and the round again.
+options:      --help, an unknown option, a round of no readable hole.
+camera_keys:  c and v put the eye where they should and bring the ball, the
+              aim arrow and the flag into view; neither changes the aim.
+--shots DIR keeps the screenshots the scenarios take (PNG).
+"""
+
+import argparse
+import json
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_e2e import (INTRODUCTION, bar_gone, bar_shown, greenish, power_reached,  # noqa: E402
+                      reddish, split_column, BAR_ROW)
+from xsession import Failure, GameSession, check, make_scratch, project, remove_scratch  # noqa: E402
+
+SKIP = 77
+
+# The round's own lines are drawn unlit in (0.5, 1, 1), so they come out
+# bright cyan whatever lies behind them; the score text of the single hole is
+# lit and much dimmer.
+STATUS_BAND = (8, 46)     # rows of the status line at the top (baseline at overlay 0.88)
+HOLED_BAND = (336, 372)   # rows of the line under the score text (baseline at -0.2)
+
+
+def bright_cyan(p):
+    r, g, b = p
+    return g >= 200 and b >= 200 and r <= 170
+
+
+def line_pixels(pic, band):
+    return sum(1 for y in range(*band) for x in range(0, pic.width, 1)
+               if bright_cyan(pic.at(x, y)))
+
+
+def status_shown(pic):
+    return line_pixels(pic, STATUS_BAND) > 150
+
+
+def power_set(power):
+    """A frame test: the bar turns from red to green where `power` puts it
+    (at full power it is red to its end, with nothing green)."""
+    split = int(split_column(power))
+    if power >= 40:
+        return lambda p: reddish(p.at(split - 4, BAR_ROW))
+    return power_reached(power)
+
+
+def holed_line_shown(pic):
+    return line_pixels(pic, HOLED_BAND) > 150
+
+
+def band_differs(a, b, band):
+    return a.crop(0, band[0], a.width, band[1] - band[0]).mean_difference(
+        b.crop(0, band[0], b.width, band[1] - band[0])) > 0.5
+
+
+def save(shots, pic, name):
+    if shots:
+        os.makedirs(shots, exist_ok=True)
+        pic.save_png(os.path.join(shots, name))
+
+
+# ----------------------------------------------------------------- aiming
+
+
+class Aim:
+    """The aim the game holds: it starts at angle 0, power 15, and stays
+    from one hole to the next."""
+
+    def __init__(self):
+        self.angle = 0
+        self.power = 15.0
+
+    def set(self, s, angle, power):
+        turn = (angle - self.angle) % 360
+        keys = ["Left"] * (turn // 3) if turn <= 180 else ["Right"] * ((360 - turn) // 3)
+        steps = int(round((power - self.power) * 2))
+        keys += ["Up"] * steps if steps > 0 else ["Down"] * -steps
+        if keys:
+            s.key(*keys, delay_ms=25)
+        s.wait_for(power_set(power), "the power did not reach %g" % power)
+        self.angle, self.power = angle, power
+        time.sleep(0.3)
+
+
+def reachable(angle, power):
+    return angle % 3 == 0 and (power * 2) % 1 == 0 and 0.5 <= power <= 40
+
+
+def solve(sim, course, par):
+    """The simulator's shots for a hole: a route of at most par strokes when
+    the simulator searches routes, else its first holing shot."""
+    if par:
+        r = subprocess.run([sim, "--course", course, "--solve", "--strokes", str(par)],
+                           capture_output=True, text=True, timeout=1200)
+        if '"route"' in r.stdout or "--strokes" not in r.stderr:
+            # A simulator that searches routes: its route, or why it found none.
+            check(r.returncode == 0, "wraithputt-sim --solve --strokes %d failed: %s"
+                  % (par, r.stderr))
+            shots = [json.loads(line)["route"] for line in r.stdout.splitlines()]
+            shots = [(int(x["angle"]), float(x["power"])) for x in shots]
+            check(all(reachable(*x) for x in shots), "%s: a route the keys cannot aim: %s"
+                  % (course, shots))
+            return shots
+    r = subprocess.run([sim, "--course", course, "--solve"], capture_output=True, text=True,
+                       timeout=600)
+    check(r.returncode == 0, "wraithputt-sim --solve failed on %s: %s" % (course, r.stderr))
+    shots = [json.loads(line)["solve"] for line in r.stdout.splitlines()]
+    shots = [(int(x["angle"]), float(x["power"])) for x in shots
+             if reachable(x["angle"], x["power"])]
+    check(shots, "%s has no holing shot the keys can aim" % course)
+    return shots[:1]
+
+
+def par_of(path):
+    """The hole's par from its par record (the last one counts), or None."""
+    par = None
+    with open(path, errors="replace") as f:
+        for line in f:
+            m = re.match(r"\s*p\S*\s+(\d+)", line)
+            if m:
+                par = int(m.group(1))
+    return par
+
+
+# ----------------------------------------------------------------- scenarios
+
+
+def scenario_round(s, sim, fixtures, round_dir, shots_dir):
+    nine = [os.path.join(round_dir, "hole%d.txt" % i) for i in range(1, 10)] if round_dir else []
+    if nine and all(os.path.exists(f) for f in nine):
+        sources = nine
+    else:
+        sources = [os.path.join(fixtures, "round_hole%d.txt" % i) for i in (1, 2, 3)]
+    names = []
+    for i, src in enumerate(sources):
+        names.append("hole%d.txt" % (i + 1))
+        shutil.copy(src, os.path.join(s.scratch, names[-1]))
+    pars = [par_of(src) for src in sources]
+    plans = [solve(sim, src, par) for src, par in zip(sources, pars)]
+    if sources[0].endswith("round_hole1.txt"):
+        # A miss first, off the edge and back to the start: the status line
+        # then counts the second stroke.
+        plans[0] = [(90, 0.5)] + plans[0]
+    # An unreadable hole in the list is told once and left out.
+    s.args = [names[0], "missing.txt"] + names[1:]
+    s.start_game()
+
+    aim = Aim()
+    strokes = []
+    total = len(names)
+
+    def play_round(first_pass):
+        for number, (name, plan) in enumerate(zip(names, plans), 1):
+            loading = "Loading from config file %s\n" % name
+            if number > 1:
+                before = s.read_stdout().count(loading)
+                s.key("Return")
+                deadline = time.time() + 30
+                while s.read_stdout().count(loading) == before:
+                    check(time.time() < deadline, "Return did not load %s" % name)
+                    time.sleep(0.05)
+            tee = s.wait_for(status_shown, "hole %d: no status line while aiming" % number,
+                             timeout=60)
+            if first_pass and number == 1:
+                save(shots_dir, tee, "round_status_line.png")
+            previous = tee
+            for stroke, (angle, power) in enumerate(plan, 1):
+                aim.set(s, angle, power)
+                s.key("space")
+                # The status line goes while the ball rolls (a short roll may
+                # end in the hole before a capture sees it).
+                s.wait_for(lambda p: line_pixels(p, STATUS_BAND) < 20,
+                           "hole %d stroke %d: the status line stayed: the shot did not roll"
+                           % (number, stroke))
+                if stroke < len(plan):
+                    rest = s.wait_for(status_shown, "hole %d: the ball did not rest after stroke "
+                                      "%d" % (number, stroke), timeout=240)
+                    check(not holed_line_shown(rest), "hole %d: the holed line while aiming"
+                          % number)
+                    check(band_differs(previous, rest, STATUS_BAND),
+                          "hole %d: the status line did not count stroke %d" % (number, stroke))
+                    previous = rest
+            holed = s.wait_for(holed_line_shown, "hole %d: no line under the score text after "
+                               "the last stroke %s" % (number, plan), timeout=240)
+            check(line_pixels(holed, STATUS_BAND) < 20,
+                  "hole %d: the status line shows once holed" % number)
+            if first_pass and number in (1, total):
+                save(shots_dir, holed, "round_holed_%s.png" % ("last" if number == total
+                                                               else "first"))
+            if first_pass:
+                strokes.append(len(plan))
+
+    play_round(True)
+    # The scorecard, once the last hole is holed.
+    par_text = [str(p) if p else "-" for p in pars]
+    total_par = str(sum(pars)) if all(pars) else "-"
+    card = "".join("Hole %d par %s: %d\n" % (i + 1, par_text[i], strokes[i])
+                   for i in range(total))
+    card += "Total par %s: %d\n" % (total_par, sum(strokes))
+    deadline = time.time() + 10
+    while card not in s.read_stdout():
+        check(time.time() < deadline, "no scorecard; standard output:\n%s\nexpected:\n%s"
+              % (s.read_stdout(), card))
+        time.sleep(0.05)
+    expected = INTRODUCTION + "".join("Loading from config file %s\n" % n for n in names) + card
+    # A ball off the edge says so on the console; that is not the round's.
+    out = "".join(line + "\n" for line in s.read_stdout().split("\n")[:-1]
+                  if line != "Out of bounds")
+    check(out == expected, "standard output differs:\n%r\nexpected:\n%r" % (out, expected))
+    err = s.read_stderr()
+    check(err.count("missing.txt: cannot open the course file") == 1,
+          "the missing hole should be told once:\n" + err)
+
+    # Return after the last hole: the round again, from the first.
+    s.key("Return")
+    s.wait_for_stdout(card + "Loading from config file %s\n" % names[0], timeout=30)
+    s.wait_for(status_shown, "no status line on the first hole of the second round", timeout=60)
+    # Part of a round too: R starts the hole again, with its own camera.
+    s.key("R")
+    s.wait_for(status_shown, "no status line after R")
+
+
+def scenario_options(s):
+    r = subprocess.run([s.game, "--help"], cwd=s.scratch, env=s.env(), capture_output=True,
+                       timeout=30)
+    out = r.stdout.decode()
+    check(r.returncode == 0, "--help ended with status %d" % r.returncode)
+    check(out.startswith("usage: wraithputt") and "Return" in out and "  c " in out
+          and "  v " in out and r.stderr == b"", "--help printed:\n%s\n%r" % (out, r.stderr))
+    env = dict(s.env())
+    env.pop("DISPLAY")  # answered before any window opens
+    r = subprocess.run([s.game, "--round", "hole1.txt"], cwd=s.scratch, env=env,
+                       capture_output=True, timeout=30)
+    err = r.stderr.decode()
+    check(r.returncode == 2 and r.stdout == b""
+          and err.startswith("wraithputt: unknown option --round\nusage: wraithputt"),
+          "an unknown option: status %d, stdout %r, stderr:\n%s" % (r.returncode, r.stdout, err))
+    os.mkdir(os.path.join(s.scratch, "adir"))
+    r = subprocess.run([s.game, "nothing.txt", "adir"], cwd=s.scratch, env=s.env(),
+                       capture_output=True, timeout=60)
+    err = r.stderr.decode()
+    check(r.returncode == 1 and r.stdout.decode() == INTRODUCTION,
+          "no readable hole: status %d, stdout %r" % (r.returncode, r.stdout))
+    for line in ("nothing.txt: cannot open the course file: No such file or directory; "
+                 "the hole is skipped\n",
+                 "adir: cannot open the course file: it is a directory; the hole is skipped\n",
+                 "wraithputt: no hole of the round can be read\n"):
+        check(err.count(line) == 1, "standard error should say %r once:\n%s" % (line, err))
+
+
+CAMERA_BALL = (30.0, 0.25, 30.0)
+CAMERA_HOLE = (12.0, 0.0, 34.0)
+
+
+def printed_eye(s):
+    lines = s.read_stdout().count("\n")
+    s.key("z")
+    deadline = time.time() + 20
+    while s.read_stdout().count("\n") == lines:
+        check(time.time() < deadline, "z printed nothing")
+        time.sleep(0.05)
+    m = re.fullmatch(r" at (\S+), (\S+), (\S+)", s.read_stdout().splitlines()[-1])
+    check(m, "z printed %r" % s.read_stdout().splitlines()[-1])
+    return tuple(float(v) for v in m.groups())
+
+
+def near(a, b, tol=1e-3):
+    return all(abs(x - y) <= tol for x, y in zip(a, b))
+
+
+def arrow_seen(pic, ball, angle, eye, center):
+    """The white aim arrow along its shaft, seen from eye towards center:
+    brighter than the floor around it (fogged, from high up, only a little)."""
+    hits = 0
+    a = math.radians(angle)
+    for t in (0.5, 1.0, 1.5):
+        x, y = project((ball[0] + t * math.cos(a), ball[1], ball[2] - t * math.sin(a)),
+                       eye=eye, center=center)
+        xi, yi = int(x), int(y)
+        window = [sum(pic.at(xi + dx, yi + dy)) for dx in range(-2, 3) for dy in range(-2, 3)
+                  if 0 <= xi + dx < pic.width and 0 <= yi + dy < pic.height]
+        if window and max(window) - sorted(window)[len(window) // 2] > 30:
+            hits += 1
+    return hits >= 2
+
+
+def flag_seen(pic, hole, eye, center):
+    """The red of the flag near where the hole shows; the grey floor has none."""
+    x, y = project(hole, eye=eye, center=center)
+    x0, y0 = max(0, int(x) - 50), max(0, int(y) - 50)
+    return pic.count(lambda p: p[0] > p[1] + 30 and p[0] > p[2] + 10, x0, y0,
+                     min(100, pic.width - x0), min(100, pic.height - y0)) > 10
+
+
+def scenario_camera_keys(s, shots_dir):
+    s.start_game()
+    # From the start eye the ball lies some 43 units off, a few pixels in the fog.
+    save(shots_dir, s.capture(), "camera_start.png")
+
+    # c: 5 behind the ball along the aim (angle 0: +x), 2.5 up, looking at
+    # the point 3 ahead of it.
+    s.key("c")
+    eye = printed_eye(s)
+    expect_eye = (CAMERA_BALL[0] - 5, CAMERA_BALL[1] + 2.5, CAMERA_BALL[2])
+    check(near(eye, expect_eye), "after c the eye is at %s, not %s" % (eye, expect_eye))
+    center = (CAMERA_BALL[0] + 3, CAMERA_BALL[1], CAMERA_BALL[2])
+    behind = s.wait_for(lambda p: arrow_seen(p, CAMERA_BALL, 0, eye, center),
+                        "after c no aim arrow in front of the eye")
+    save(shots_dir, behind, "camera_c.png")
+    check(bar_shown(behind) and reddish(behind.at(int(split_column(15)) - 4, BAR_ROW))
+          and greenish(behind.at(int(split_column(15)) + 4, BAR_ROW)),
+          "c changed the power bar")
+
+    # Turn the aim to 90 (along -z) and press c again: the eye follows.
+    s.key(*["Left"] * 30, delay_ms=25)
+    time.sleep(0.3)
+    s.key("c")
+    eye = printed_eye(s)
+    expect_eye = (CAMERA_BALL[0], CAMERA_BALL[1] + 2.5, CAMERA_BALL[2] + 5)
+    check(near(eye, expect_eye), "after turning and c the eye is at %s, not %s"
+          % (eye, expect_eye))
+    center = (CAMERA_BALL[0], CAMERA_BALL[1], CAMERA_BALL[2] - 3)
+    turned = s.wait_for(lambda p: arrow_seen(p, CAMERA_BALL, 90, eye, center),
+                        "after turning and c no aim arrow in front of the eye")
+    save(shots_dir, turned, "camera_c_turned.png")
+
+    # v: above the middle of ball and hole, looking down on both.
+    s.key("v")
+    eye = printed_eye(s)
+    middle = tuple((a + b) / 2 for a, b in zip(CAMERA_BALL, CAMERA_HOLE))
+    check(abs(eye[0] - middle[0]) < 0.1 * eye[1] and abs(eye[2] - middle[2]) < 0.1 * eye[1]
+          and eye[1] > 15, "after v the eye is at %s; the middle is %s" % (eye, middle))
+    overview = s.wait_for(lambda p: arrow_seen(p, CAMERA_BALL, 90, eye, middle)
+                          and flag_seen(p, CAMERA_HOLE, eye, middle),
+                          "after v the ball's arrow and the flag are not both in view")
+    save(shots_dir, overview, "camera_v.png")
+    check(bar_shown(overview), "v took the power bar away")
+
+    # Still aiming: the space bar shoots.
+    s.key("space")
+    s.wait_for(bar_gone, "the shot after c and v did not roll")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--game", required=True)
+    ap.add_argument("--sim", required=True)
+    ap.add_argument("--fixtures", required=True)
+    ap.add_argument("--scenario", required=True, choices=["round", "options", "camera_keys"])
+    ap.add_argument("--round", help="the folder of the shipped round's hole files")
+    ap.add_argument("--shots", help="where to keep the screenshots")
+    args = ap.parse_args()
+    for tool in ("Xvfb", "xdotool", "xwd"):
+        check(shutil.which(tool), "%s is not installed (Debian: xvfb, xdotool, x11-apps)" % tool)
+
+    scratch = make_scratch("wraithputt-round-e2e-")
+    try:
+        if args.scenario == "camera_keys":
+            shutil.copy(os.path.join(args.fixtures, "camera_course.txt"),
+                        os.path.join(scratch, "config.txt"))
+        with GameSession(os.path.abspath(args.game), scratch) as s:
+            try:
+                if args.scenario == "round":
+                    scenario_round(s, os.path.abspath(args.sim), args.fixtures, args.round,
+                                   args.shots)
+                elif args.scenario == "options":
+                    scenario_options(s)
+                else:
+                    scenario_camera_keys(s, args.shots)
+                err = s.read_stderr()
+                check("Sanitizer" not in err and "runtime error" not in err,
+                      "the sanitizers found a fault:\n" + err)
+            except Failure:
+                try:
+                    s.capture().save_png(os.path.join(scratch, "failed.png"))
+                except Exception:  # the game may be gone; the failure says more
+                    pass
+                print("the game's standard error ends:\n" + s.read_stderr()[-3000:])
+                raise
+    except Failure as e:
+        print("%s: FAILED: %s" % (args.scenario, e))
+        print("(scratch directory kept: %s)" % scratch)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        print("(scratch directory kept: %s)" % scratch)
+        return 1
+    remove_scratch(scratch)
+    print("%s: passed" % args.scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,216 @@
+// A round of holes through the world's keys, with course files written here;
+// and the game's command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "world/golf_world.h"
+#include "world/round.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GolfWorld::hooks = WorldHooks{};
+    GolfWorld::hooks.console = &console;
+    dir = fs::temp_directory_path() /
+          ("round_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    world = std::make_unique<GolfWorld>();
+  }
+  void TearDown() override {
+    world.reset();
+    fs::remove_all(dir);
+    GolfWorld::hooks = WorldHooks{};
+  }
+
+  std::string write(const std::string& name, const std::string& text) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  // Holes the ball as the time step does.
+  void holeIn(int strokes) {
+    world->strokes = strokes;
+    world->win();
+  }
+  void press(unsigned char key) { world->keyboard(key, 0, 0); }
+
+  std::ostringstream console;
+  fs::path dir;
+  std::unique_ptr<GolfWorld> world;
+};
+
+TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
+  const std::string one = write("one.txt", "ballp 1 0.25 1\nhole 5 0 1 1 0 0\npar 3\n"
+                                           "camera 0 4 1 5 0 1\n");
+  const std::string two = write("two.txt", "ballp 2 0.25 2\nhole 8 0 2 1 0 0\npar 2\n");
+  const std::string three = write("three.txt", "ballp 3 0.25 3\nhole 3 0 9 1 0 0\npar 4\n"
+                                               "camera 3 5 0 3 0 9\n");
+  const std::string missing = (dir / "missing.txt").string();
+  std::ostringstream errors;
+  GolfRound round({one, missing, two, dir.string(), three}, errors);
+  EXPECT_EQ(errors.str(),
+            missing + ": cannot open the course file: No such file or directory; the hole is "
+                      "skipped\n" +
+                dir.string() + ": cannot open the course file: it is a directory; the hole is "
+                               "skipped\n");
+  ASSERT_EQ(round.count(), 3u);
+  world->round = &round;
+
+  ASSERT_TRUE(round.start(*world, 0));
+  EXPECT_EQ(console.str(), "Loading from config file " + one + "\n");
+  EXPECT_EQ(world->getBallPos(), Tuple(1, 0.25f, 1));
+  EXPECT_EQ(world->camera.position.y, 4);
+  world->aimPower = 12.5f;
+  EXPECT_EQ(round.statusLine(*world), "Hole 1 of 3  Par 3  Stroke 1  Power 12.5");
+  world->strokes = 1;
+  EXPECT_EQ(round.statusLine(*world), "Hole 1 of 3  Par 3  Stroke 2  Power 12.5");
+
+  // Return means nothing until the ball is holed.
+  press('\r');
+  EXPECT_EQ(round.current(), 0u);
+  holeIn(4);
+  EXPECT_EQ(round.holedLine(), "Hole 1 of 3, par 3. Total 4 (par 9). Return: next hole");
+
+  // The next hole: its course, ball and hole; strokes from 0; without a
+  // camera record the camera starts where a new game's does.
+  world->camera.PositionCamera(50, 50, 50, 51, 50, 50, 0, 1, 0);
+  console.str("");
+  press('\r');
+  EXPECT_EQ(console.str(), "Loading from config file " + two + "\n");
+  EXPECT_EQ(round.current(), 1u);
+  EXPECT_EQ(world->getBallPos(), Tuple(2, 0.25f, 2));
+  EXPECT_EQ(world->holeCenter, Tuple(8, 0, 2));
+  EXPECT_EQ(world->strokes, 0);
+  EXPECT_TRUE(world->paused);
+  EXPECT_FALSE(world->won);
+  EXPECT_EQ(world->camera.position.x, CCamera().position.x);
+  EXPECT_EQ(world->camera.view.z, CCamera().view.z);
+  EXPECT_EQ(world->aimPower, 12.5f);  // the aim stays, as after R
+  EXPECT_EQ(world->triangles.size(), 144u + 108u);  // the first hole's course is gone
+
+  // R starts this hole again, not the round.
+  world->strokes = 2;
+  press('R');
+  EXPECT_EQ(round.current(), 1u);
+  EXPECT_EQ(world->strokes, 0);
+  holeIn(2);
+  EXPECT_EQ(round.holedLine(), "Hole 2 of 3, par 2. Total 6 (par 9). Return: next hole");
+  press('\r');
+  world->camera.PositionCamera(50, 50, 50, 51, 50, 50, 0, 1, 0);
+  press('R');
+  EXPECT_EQ(world->camera.position.x, 3);  // the file's camera again after R
+
+  console.str("");
+  holeIn(5);
+  EXPECT_EQ(round.holedLine(), "Round over: 11 strokes, par 9. Return: play again");
+  EXPECT_EQ(console.str(),
+            "Hole 1 par 3: 4\nHole 2 par 2: 2\nHole 3 par 4: 5\nTotal par 9: 11\n");
+
+  // After the last hole Return starts the round again from the first.
+  console.str("");
+  press('\r');
+  EXPECT_EQ(console.str(), "Loading from config file " + one + "\n");
+  EXPECT_EQ(round.current(), 0u);
+  holeIn(1);
+  EXPECT_EQ(round.holedLine(), "Hole 1 of 3, par 3. Total 1 (par 9). Return: next hole");
+}
+
+TEST_F(RoundTest, HolesWithoutAParSayDash) {
+  const std::string a = write("a.txt", "par 2\n");
+  const std::string b = write("b.txt", "ballp 0 1 0\n");
+  GolfRound round({a, b}, std::cerr);
+  world->round = &round;
+  ASSERT_TRUE(round.start(*world, 0));
+  holeIn(2);
+  press('\r');
+  EXPECT_EQ(round.statusLine(*world), "Hole 2 of 2  Par -  Stroke 1  Power 15.0");
+  console.str("");
+  holeIn(1);
+  EXPECT_EQ(round.holedLine(), "Round over: 3 strokes, par -. Return: play again");
+  EXPECT_EQ(console.str(), "Hole 1 par 2: 2\nHole 2 par -: 1\nTotal par -: 3\n");
+}
+
+TEST_F(RoundTest, AHoleThatCannotBeReadWhenItsTurnComesIsPassedOver) {
+  const std::string a = write("a.txt", "par 2\n");
+  const std::string b = write("b.txt", "par 3\n");
+  const std::string c = write("c.txt", "par 4\n");
+  GolfRound round({a, b, c}, std::cerr);
+  world->round = &round;
+  ASSERT_TRUE(round.start(*world, 0));
+  fs::remove(b);
+  holeIn(1);
+  ::testing::internal::CaptureStderr();
+  press('\r');
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            b + ": cannot open the course file: No such file or directory\n");
+  EXPECT_EQ(round.current(), 2u);
+  EXPECT_EQ(world->holePar, 4);
+  console.str("");
+  holeIn(3);
+  EXPECT_EQ(console.str(), "Hole 1 par 2: 1\nHole 2 par 3: -\nHole 3 par 4: 3\nTotal par 9: 4\n");
+
+  fs::remove(a);
+  fs::remove(c);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(round.start(*world, 0));
+  ::testing::internal::GetCapturedStderr();
+}
+
+TEST_F(RoundTest, TheSingleHoleHasNoReturnAndNoScorecard) {
+  ASSERT_TRUE(world->readFile(write("config.txt", "par 3\n")));
+  world->reset();
+  console.str("");
+  holeIn(2);
+  press('\r');
+  EXPECT_TRUE(world->won);
+  EXPECT_EQ(console.str(), "");
+}
+
+TEST(CommandLine, Words) {
+  using A = CommandLine::Action;
+  const struct {
+    std::vector<const char*> args;
+    A action;
+    std::vector<std::string> files, glut;
+    std::string problem;
+  } cases[] = {
+      {{}, A::Play, {}, {}, ""},
+      {{"h1.txt", "h2.txt"}, A::Play, {"h1.txt", "h2.txt"}, {}, ""},
+      {{"-display", ":3", "h1.txt", "-iconic"}, A::Play, {"h1.txt"}, {"-display", ":3", "-iconic"},
+       ""},
+      {{"--", "-odd.txt"}, A::Play, {"-odd.txt"}, {}, ""},
+      {{"--help"}, A::Help, {}, {}, ""},
+      {{"-x", "h1.txt", "--help"}, A::Help, {"h1.txt"}, {}, ""},
+      {{"h1.txt", "--round"}, A::Refuse, {"h1.txt"}, {}, "unknown option --round"},
+      {{"-"}, A::Refuse, {}, {}, "unknown option -"},
+      {{"-geometry"}, A::Refuse, {}, {}, "the option -geometry needs a value"},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"wraithputt"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string shown;
+    for (const char* a : c.args) shown += std::string(a) + " ";
+    SCOPED_TRACE(shown);
+    const CommandLine got = readCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(got.action, c.action);
+    EXPECT_EQ(got.problem, c.problem);
+    if (c.action == A::Help) continue;
+    EXPECT_EQ(got.files, c.files);
+    std::vector<std::string> glut = {"wraithputt"};
+    glut.insert(glut.end(), c.glut.begin(), c.glut.end());
+    EXPECT_EQ(got.glutArgs, glut);
+  }
+}
+
+}  // namespace

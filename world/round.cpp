@@ -1,0 +1,109 @@
+#include "world/round.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "world/golf_world.h"
+
+namespace {
+
+std::string parText(int par) {
+  return par > 0 ? std::to_string(par) : "-";
+}
+
+}  // namespace
+
+GolfRound::GolfRound(const std::vector<std::string>& files, std::ostream& errors) {
+  for (const std::string& file : files) {
+    const std::string problem = courseFileProblem(file);
+    if (!problem.empty()) {
+      errors << file << ": cannot open the course file: " << problem << "; the hole is skipped"
+             << std::endl;
+      continue;
+    }
+    holes_.push_back(Hole{file, courseFilePar(file)});
+  }
+}
+
+bool GolfRound::start(GolfWorld& world, size_t index) {
+  for (size_t tried = 0; tried < holes_.size(); ++tried) {
+    const size_t i = (index + tried) % holes_.size();
+    // readFile says on standard error why a file cannot be read.
+    if (!world.readFile(holes_[i].file, holes_[i].file)) continue;
+    current_ = i;
+    holes_[i].par = world.holePar;
+    holes_[i].strokes = -1;
+    if (!world.startView) world.camera = CCamera();
+    world.reset();
+    return true;
+  }
+  return false;
+}
+
+void GolfRound::holed(const GolfWorld& world) {
+  holes_[current_].strokes = world.strokes;
+  if (!onLastHole()) return;
+  std::ostream& out = world.console();
+  for (const std::string& line : scorecard()) out << line << '\n';
+  out << std::flush;
+}
+
+void GolfRound::next(GolfWorld& world) {
+  if (onLastHole()) {
+    for (Hole& h : holes_) h.strokes = -1;
+    start(world, 0);
+  } else {
+    start(world, current_ + 1);
+  }
+}
+
+int GolfRound::strokesSoFar() const {
+  int strokes = 0;
+  for (size_t i = 0; i <= current_ && i < holes_.size(); ++i) {
+    if (holes_[i].strokes >= 0) strokes += holes_[i].strokes;
+  }
+  return strokes;
+}
+
+int GolfRound::roundPar() const {
+  int par = 0;
+  for (const Hole& h : holes_) {
+    if (h.par <= 0) return 0;
+    par += h.par;
+  }
+  return par;
+}
+
+std::string GolfRound::statusLine(const GolfWorld& world) const {
+  char power[32];
+  std::snprintf(power, sizeof power, "%.1f", static_cast<double>(world.aimPower));
+  // The stroke about to be played: 1 on the tee.
+  return "Hole " + std::to_string(current_ + 1) + " of " + std::to_string(holes_.size()) +
+         "  Par " + parText(holes_[current_].par) + "  Stroke " +
+         std::to_string(world.strokes + 1) + "  Power " + power;
+}
+
+std::string GolfRound::holedLine() const {
+  const int strokes = strokesSoFar();
+  if (onLastHole()) {
+    return "Round over: " + std::to_string(strokes) + (strokes == 1 ? " stroke" : " strokes") +
+           ", par " + parText(roundPar()) + ". Return: play again";
+  }
+  return "Hole " + std::to_string(current_ + 1) + " of " + std::to_string(holes_.size()) +
+         ", par " + parText(holes_[current_].par) + ". Total " + std::to_string(strokes) +
+         " (par " + parText(roundPar()) + "). Return: next hole";
+}
+
+std::vector<std::string> GolfRound::scorecard() const {
+  std::vector<std::string> lines;
+  int strokes = 0;
+  for (size_t i = 0; i < holes_.size(); ++i) {
+    // A hole whose file could no longer be read when its turn came has no score.
+    const Hole& h = holes_[i];
+    lines.push_back("Hole " + std::to_string(i + 1) + " par " + parText(h.par) + ": " +
+                    (h.strokes >= 0 ? std::to_string(h.strokes) : "-"));
+    if (h.strokes >= 0) strokes += h.strokes;
+  }
+  lines.push_back("Total par " + parText(roundPar()) + ": " + std::to_string(strokes));
+  return lines;
+}
