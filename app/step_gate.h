@@ -40,6 +40,7 @@ inline int32_t idleWaitEnd(int32_t now, int32_t lastStepClock) {
 // it reads after the wait.
 inline void idleCall(GolfWorld& world) {
   const int32_t now = platform::clockMillis();
-  if (idleWaitsForStep(world, now)) platform::sleepUntilMillis(idleWaitEnd(now, world.lastStepClock));
+  if (idleWaitsForStep(world, now))
+    platform::sleepUntilMillis(idleWaitEnd(now, world.lastStepClock));
   idleStep(world, platform::clockMillis());
 }

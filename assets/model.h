@@ -84,7 +84,9 @@ class Model {
   // the four skulls read from one file need one copy of the file's geometry,
   // not four. The owner must outlive every draw of this model and keep its
   // geometry unchanged.
-  void shareGeometryOf(Model& owner) { geometryOwner = owner.geometryOwner ? owner.geometryOwner : &owner; }
+  void shareGeometryOf(Model& owner) {
+    geometryOwner = owner.geometryOwner ? owner.geometryOwner : &owner;
+  }
   // The model whose arrays draw() sends: the owner, or this model itself.
   const Model& geometry() const { return geometryOwner ? *geometryOwner : *this; }
 

@@ -17,7 +17,8 @@ steady_clock::time_point processStart() {
 
 int32_t clockMillis() {
   using namespace std::chrono;
-  return static_cast<int32_t>(duration_cast<milliseconds>(steady_clock::now() - processStart()).count());
+  return static_cast<int32_t>(
+      duration_cast<milliseconds>(steady_clock::now() - processStart()).count());
 }
 
 // Sleeping until the very moment the millisecond count turns over, rather

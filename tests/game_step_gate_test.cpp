@@ -67,11 +67,10 @@ TEST_F(StepGateTest, IdleCallWaitsForTheStepOnlyWhileRollingOutsideFreeLook) {
     int32_t clockThen;  // the clock when the call returns
     bool steps;
   } cases[] = {
-      {kRolling, 0, 1011, true},    {kRolling, 4, 1011, true},
-      {kRolling, 10, 1011, true},   {kRolling, 11, 1011, true},
-      {kRolling, 30, 1030, true},   {kFreeLook, 4, 1004, false},
-      {kFreeLook, 11, 1011, true},  {kAiming, 4, 1004, false},
-      {kAiming, 11, 1011, false},   {kHoled, 4, 1004, false},
+      {kRolling, 0, 1011, true},   {kRolling, 4, 1011, true},  {kRolling, 10, 1011, true},
+      {kRolling, 11, 1011, true},  {kRolling, 30, 1030, true}, {kFreeLook, 4, 1004, false},
+      {kFreeLook, 11, 1011, true}, {kAiming, 4, 1004, false},  {kAiming, 11, 1011, false},
+      {kHoled, 4, 1004, false},
   };
   for (const auto& c : cases) {
     platform::setClockMillis(1000);

@@ -2,10 +2,11 @@
 // geometry for all the models read from it, leaves out the glowing models
 // while they cannot be seen and gives the course's shared state once; the
 // plain way (immediate mode, every call for every triangle, every model with
-// its own copy of its file) is what it must match. Here, in a real Mesa context with the real course, models and
-// textures, whole 600 x 600 frames are drawn both ways and compared byte for
-// byte, and so are the current normal, colour and texture coordinate that the
-// scenery leaves behind (the overlay is lit with that normal).
+// its own copy of its file) is what it must match. Here, in a real Mesa
+// context with the real course, models and textures, whole 600 x 600 frames
+// are drawn both ways and compared byte for byte, and so are the current
+// normal, colour and texture coordinate that the scenery leaves behind (the
+// overlay is lit with that normal).
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GL/glut.h>
