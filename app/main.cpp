@@ -11,7 +11,6 @@
 #include "app/command_line.h"
 #include "app/step_gate.h"
 #include "assets/textures.h"
-#include "platform/clock.h"
 #include "world/golf_world.h"
 #include "world/round.h"
 
@@ -117,10 +116,10 @@ void reshape(int width, int height) {
   }
 }
 
-// The game's clock: at most one step per call (step_gate.h); a redraw always.
+// The game's clock: at most one step per call, waiting for it while the ball
+// rolls (step_gate.h); a redraw always.
 void idle() {
-  GolfWorld* world = GolfWorld::instance();
-  idleStep(*world, platform::clockMillis());
+  idleCall(*GolfWorld::instance());
   glutPostRedisplay();
 }
 

@@ -79,11 +79,23 @@ class Model {
   // Makes no texture objects: every model is drawn untextured.
   void reloadTextures() {}
 
+  // Makes this (empty) model draw `owner`'s meshes, materials, triangles and
+  // vertices, and its display lists, with its own placement and appearance:
+  // the four skulls read from one file need one copy of the file's geometry,
+  // not four. The owner must outlive every draw of this model and keep its
+  // geometry unchanged.
+  void shareGeometryOf(Model& owner) {
+    geometryOwner = owner.geometryOwner ? owner.geometryOwner : &owner;
+  }
+  // The model whose arrays draw() sends: the owner, or this model itself.
+  const Model& geometry() const { return geometryOwner ? *geometryOwner : *this; }
+
   // Frees the display lists; set by the drawing code when it makes the first,
   // so that the file decoders stay free of GL.
   static inline void (*releaseLists)(uint32_t first, int count) = nullptr;
 
  private:
+  Model* geometryOwner = nullptr;
   uint32_t firstList = 0;  // the meshes' display lists, one each, in mesh order
   int listCount = 0;
   void drawMeshes(bool immediate);

@@ -56,19 +56,22 @@ void Model::drawImmediate() {
 }
 
 void Model::drawMeshes(bool immediate) {
+  // A model sharing another's geometry draws the owner's arrays from the
+  // owner's lists, compiled by whichever of them is drawn first.
+  Model& g = geometryOwner ? *geometryOwner : *this;
   // Under the additive blend (source alpha, one) with the depth test off, a
   // fragment of alpha 0 leaves the colour buffer as it was and writes no
   // depth: only the state changes below are needed.
   const bool unseen = !immediate && translucent && opacity <= 0;
-  if (!immediate && listCount == 0 && !meshes.empty()) {
+  if (!immediate && g.listCount == 0 && !g.meshes.empty()) {
     // Compiled only, not run: the first frame draws from the lists too.
-    firstList = glGenLists(static_cast<GLsizei>(meshes.size()));
-    if (firstList != 0) {
-      listCount = static_cast<int>(meshes.size());
+    g.firstList = glGenLists(static_cast<GLsizei>(g.meshes.size()));
+    if (g.firstList != 0) {
+      g.listCount = static_cast<int>(g.meshes.size());
       releaseLists = deleteLists;
-      for (int i = 0; i < listCount; ++i) {
-        glNewList(firstList + i, GL_COMPILE);
-        sendTriangles(*this, meshes[i]);
+      for (int i = 0; i < g.listCount; ++i) {
+        glNewList(g.firstList + i, GL_COMPILE);
+        sendTriangles(g, g.meshes[i]);
         glEndList();
       }
     }
@@ -76,10 +79,10 @@ void Model::drawMeshes(bool immediate) {
 
   const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
   setAppearance(*this);
-  for (size_t i = 0; i < meshes.size(); ++i) {
-    const Mesh& mesh = meshes[i];
+  for (size_t i = 0; i < g.meshes.size(); ++i) {
+    const Mesh& mesh = g.meshes[i];
     if (mesh.materialIndex >= 0) {
-      const Material& mat = materials[mesh.materialIndex];
+      const Material& mat = g.materials[mesh.materialIndex];
       glMaterialfv(GL_FRONT, GL_AMBIENT, mat.ambient);
       glMaterialfv(GL_FRONT, GL_DIFFUSE, mat.diffuse);
       glMaterialfv(GL_FRONT, GL_SPECULAR, mat.specular);
@@ -104,14 +107,14 @@ void Model::drawMeshes(bool immediate) {
       // What the last corner would have left behind; a vertex sets no
       // current value of its own.
       if (!mesh.triangleIndices.empty()) {
-        const Triangle& last = triangles[mesh.triangleIndices.back()];
+        const Triangle& last = g.triangles[mesh.triangleIndices.back()];
         glNormal3fv(last.vertexNormals[2]);
         glTexCoord2f(last.s[2], last.t[2]);
       }
-    } else if (immediate || listCount == 0) {
-      sendTriangles(*this, mesh);
+    } else if (immediate || g.listCount == 0) {
+      sendTriangles(g, mesh);
     } else {
-      glCallList(firstList + static_cast<GLuint>(i));
+      glCallList(g.firstList + static_cast<GLuint>(i));
     }
   }
   if (texturing) {

@@ -7,10 +7,16 @@
 
 namespace {
 
+// Each file is read once: the first model read from it owns the geometry,
+// and the others drawn from the same file share it.
 MilkshapeModel* load(const char* file, Tuple position, float yaw, bool translucent,
-                     const Tuple* color = nullptr) {
+                     const Tuple* color = nullptr, MilkshapeModel* sameFile = nullptr) {
   auto* m = new MilkshapeModel();
-  m->loadModelData(file);
+  if (sameFile) {
+    m->shareGeometryOf(*sameFile);
+  } else {
+    m->loadModelData(file);
+  }
   m->position = position;
   m->yaw = yaw;
   m->translucent = translucent;
@@ -37,19 +43,19 @@ PaddlePlacement paddlePlacement(float aimAngle, float modelYaw, float swing) {
 void GolfWorld::loadModels() {
   const Tuple goblinColor(1, 1, 0.2f), stonesColor(0.3f, 0.3f, 0.3f), paddleColor(0.3f, 0.35f, 0.1f);
   skull1 = load("skulltest.ms3d", Tuple(1, 1.25f, 1), 0, true);
-  skull2 = load("skulltest.ms3d", Tuple(-1, 1.5f, 1), 0, true);
-  skull3 = load("skulltest.ms3d", Tuple(1, 1.8f, 1), 0, true);
-  skull4 = load("skulltest.ms3d", Tuple(-1, 2, 1), 0, true);
+  skull2 = load("skulltest.ms3d", Tuple(-1, 1.5f, 1), 0, true, nullptr, skull1);
+  skull3 = load("skulltest.ms3d", Tuple(1, 1.8f, 1), 0, true, nullptr, skull1);
+  skull4 = load("skulltest.ms3d", Tuple(-1, 2, 1), 0, true, nullptr, skull1);
   goblin1 = load("goblin.ms3d", Tuple(25, 0, 23), -90, false, &goblinColor);
-  goblin2 = load("goblin.ms3d", Tuple(45, 0, 23), -90, false, &goblinColor);
-  goblin3 = load("goblin.ms3d", Tuple(35, 30, -10), -90, false, &goblinColor);
+  goblin2 = load("goblin.ms3d", Tuple(45, 0, 23), -90, false, &goblinColor, goblin1);
+  goblin3 = load("goblin.ms3d", Tuple(35, 30, -10), -90, false, &goblinColor, goblin1);
   stones1 = load("stones.ms3d", Tuple(50, 0, 10), 90, false, &stonesColor);
-  stones2 = load("stones.ms3d", Tuple(-5, -5, 28), -90, false, &stonesColor);
+  stones2 = load("stones.ms3d", Tuple(-5, -5, 28), -90, false, &stonesColor, stones1);
   paddleModel = load("paddle.ms3d", Tuple(0, 0, 0), -90, false, &paddleColor);
   ghost1 = load("ghostbig.ms3d", Tuple(0, 0, 0), 0, true);
-  ghost2 = load("ghostbig.ms3d", Tuple(0, 0, 0), 0, true);
-  ghost3 = load("ghostbig.ms3d", Tuple(0, 0, 0), 0, true);
-  ghost4 = load("ghostbig.ms3d", Tuple(0, 0, 0), 0, true);
+  ghost2 = load("ghostbig.ms3d", Tuple(0, 0, 0), 0, true, nullptr, ghost1);
+  ghost3 = load("ghostbig.ms3d", Tuple(0, 0, 0), 0, true, nullptr, ghost1);
+  ghost4 = load("ghostbig.ms3d", Tuple(0, 0, 0), 0, true, nullptr, ghost1);
 }
 
 // The skulls circle the ball and the ghosts drift on fixed paths, all driven

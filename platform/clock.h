@@ -14,4 +14,8 @@ namespace platform {
 
 int32_t clockMillis();
 
+// Returns once clockMillis() has reached `when` (at once if it has). The real
+// clock sleeps; the hand-set one moves forward to `when`.
+void sleepUntilMillis(int32_t when);
+
 }  // namespace platform

@@ -13,5 +13,8 @@ int32_t clockMillis() {
 void setClockMillis(int32_t now) {
   manualNow = now;
 }
+void sleepUntilMillis(int32_t when) {
+  if (when > manualNow) manualNow = when;
+}
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The idle callback's step gate, on the hand-set clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -54,6 +55,62 @@ TEST_F(StepGateTest, PausedWorldNeverSteps) {
   world->pause();
   idleStep(*world, 1000000);
   EXPECT_EQ(world->simTime, 0);
+}
+
+// A whole idle call: only a rolling ball outside free look waits, and then
+// just until the step is due; otherwise the call returns at once, as before.
+TEST_F(StepGateTest, IdleCallWaitsForTheStepOnlyWhileRollingOutsideFreeLook) {
+  enum State { kRolling, kFreeLook, kAiming, kHoled };
+  const struct {
+    State state;
+    int32_t after;      // ms since the stamp at the call
+    int32_t clockThen;  // the clock when the call returns
+    bool steps;
+  } cases[] = {
+      {kRolling, 0, 1011, true},   {kRolling, 4, 1011, true},  {kRolling, 10, 1011, true},
+      {kRolling, 11, 1011, true},  {kRolling, 30, 1030, true}, {kFreeLook, 4, 1004, false},
+      {kFreeLook, 11, 1011, true}, {kAiming, 4, 1004, false},  {kAiming, 11, 1011, false},
+      {kHoled, 4, 1004, false},
+  };
+  for (const auto& c : cases) {
+    platform::setClockMillis(1000);
+    world->reset();
+    world->mouseLook = c.state == kFreeLook;
+    if (c.state != kAiming) world->unpause();
+    if (c.state == kHoled) world->win();
+    platform::setClockMillis(1000 + c.after);
+    idleCall(*world);
+    EXPECT_EQ(platform::clockMillis(), c.clockThen) << "state " << c.state << ", " << c.after;
+    EXPECT_EQ(world->simTime > 0, c.steps) << "state " << c.state << ", " << c.after;
+  }
+}
+
+// Rolling, each idle call is followed by a frame that takes `drawMillis`:
+// frames quicker than a step make one step every 11 ms, in real time, and
+// slower ones one step per frame, never catching up.
+TEST_F(StepGateTest, RollingStepsComeEveryElevenMillisecondsUnlessFramesAreSlower) {
+  for (const int32_t drawMillis : {0, 3, 8, 10, 11, 15, 40}) {
+    platform::setClockMillis(1000);
+    world->reset();
+    world->unpause();
+    for (int call = 0; call < 20; ++call) {
+      idleCall(*world);
+      platform::setClockMillis(platform::clockMillis() + drawMillis);
+    }
+    EXPECT_NEAR(world->simTime, 20 * DT, 1e-4) << drawMillis << " ms frames";
+    // The first call waits for the first step; each later one comes a frame
+    // after a step.
+    EXPECT_EQ(world->lastStepClock, 1011 + 19 * std::max(11, drawMillis))
+        << drawMillis << " ms frames";
+  }
+}
+
+// A stamp ahead of the clock (it cannot happen with a steady clock, but the
+// wait must not trust it) holds the call for one step's time at most.
+TEST(StepGateWait, NeverLongerThanOneStep) {
+  EXPECT_EQ(idleWaitEnd(5000, 4995), 5006);
+  EXPECT_EQ(idleWaitEnd(5000, 5000), 5011);
+  EXPECT_EQ(idleWaitEnd(5000, 900000), 5011);
 }
 
 }  // namespace

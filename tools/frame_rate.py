@@ -13,6 +13,8 @@ Each round prints, on one line:
   first frame   seconds from starting the game to its first swap
   aiming        frames per second at the start view, ball at rest
   rolling       frames per second during a full-power shot, until it rests
+  interval      the median time between those frames, ms (11.0 when each
+                frame shows a new step and the steps come on time)
   real time     the shot's wall time over its step count x 11 ms, the
                 step count coming from wraithputt-sim for the same shot
   peak memory   the game's peak resident set (VmHWM), MB
@@ -222,9 +224,12 @@ def game_round(build, cpus, shim, scratch, seconds, models, steps):
             time.sleep(0.03)
         rest = time.monotonic_ns()
         rolling = run.rate(shot, rest)
+        stamps = [t for t in run.swaps() if shot <= t < rest]
+        gaps = [(b - a) / 1e6 for a, b in zip(stamps, stamps[1:])]
+        interval = statistics.median(gaps) if gaps else float("nan")
         wall = (rest - shot) / 1e9
         peak = run.peak_mb()
-        return {"first": first, "aiming": aiming, "rolling": rolling,
+        return {"first": first, "aiming": aiming, "rolling": rolling, "interval": interval,
                 "realtime": wall / (steps * STEP_SECONDS), "peak": peak}
     finally:
         run.close()
@@ -296,16 +301,16 @@ def main():
                 r = game_round(build, args.cpus, shim, scratch, args.seconds, True, steps)
                 results["game"].append(r)
                 print("round %d game:      first frame %.3f s  aiming %6.1f fps  rolling %6.1f fps"
-                      "  real time %.2f  peak memory %.1f MB"
-                      % (i + 1, r["first"], r["aiming"], r["rolling"], r["realtime"], r["peak"]),
-                      flush=True)
+                      " (%.1f ms)  real time %.2f  peak memory %.1f MB"
+                      % (i + 1, r["first"], r["aiming"], r["rolling"], r["interval"],
+                         r["realtime"], r["peak"]), flush=True)
             if args.no_models:
                 r = game_round(build, args.cpus, shim, scratch, args.seconds, False, steps)
                 results["bare"].append(r)
                 print("round %d no models: first frame %.3f s  aiming %6.1f fps  rolling %6.1f fps"
-                      "  real time %.2f  peak memory %.1f MB"
-                      % (i + 1, r["first"], r["aiming"], r["rolling"], r["realtime"], r["peak"]),
-                      flush=True)
+                      " (%.1f ms)  real time %.2f  peak memory %.1f MB"
+                      % (i + 1, r["first"], r["aiming"], r["rolling"], r["interval"],
+                         r["realtime"], r["peak"]), flush=True)
             if args.peer or args.peer_only:
                 r = peer_round(args.cpus, shim, scratch, args.seconds)
                 results["peer"].append(r)
@@ -316,10 +321,17 @@ def main():
             return statistics.median(r[key] for r in results[kind])
 
         if results["game"]:
-            print("median game: first frame %.3f s  aiming %.1f fps  rolling %.1f fps  "
+            print("median game: first frame %.3f s  aiming %.1f fps  rolling %.1f fps (%.1f ms)  "
                   "real time %.2f  peak memory %.1f MB"
                   % (median("game", "first"), median("game", "aiming"), median("game", "rolling"),
-                     median("game", "realtime"), median("game", "peak")))
+                     median("game", "interval"), median("game", "realtime"),
+                     median("game", "peak")))
+        if results["bare"]:
+            print("median no models: first frame %.3f s  aiming %.1f fps  peak memory %.1f MB"
+                  % (median("bare", "first"), median("bare", "aiming"), median("bare", "peak")))
+        if results["peer"]:
+            print("median Neverputt: first frame %.3f s  aiming %.1f fps  peak memory %.1f MB"
+                  % (median("peer", "first"), median("peer", "aiming"), median("peer", "peak")))
         if results["game"] and results["bare"]:
             print("aiming with models / without: %.2f"
                   % (median("game", "aiming") / median("bare", "aiming")))

@@ -1,10 +1,12 @@
-// The game draws its models from display lists, leaves out the glowing models
+// The game draws its models from display lists, one copy of each file's
+// geometry for all the models read from it, leaves out the glowing models
 // while they cannot be seen and gives the course's shared state once; the
-// plain way (immediate mode, every call for every triangle) is what it must
-// match. Here, in a real Mesa context with the real course, models and
-// textures, whole 600 x 600 frames are drawn both ways and compared byte for
-// byte, and so are the current normal, colour and texture coordinate that the
-// scenery leaves behind (the overlay is lit with that normal).
+// plain way (immediate mode, every call for every triangle, every model with
+// its own copy of its file) is what it must match. Here, in a real Mesa
+// context with the real course, models and textures, whole 600 x 600 frames
+// are drawn both ways and compared byte for byte, and so are the current
+// normal, colour and texture coordinate that the scenery leaves behind (the
+// overlay is lit with that normal).
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GL/glut.h>
@@ -82,6 +84,51 @@ void expectSameCurrent(const Drawn& plain, const Drawn& fast, const char* what) 
       << what << ": texture coordinate";
 }
 
+// For the plain frames: every model that shares another's geometry is
+// replaced by one read from its own file, placed and coloured alike.
+class OwnCopies {
+ public:
+  explicit OwnCopies(GolfWorld& w)
+      : slots{{&w.skull2, "skulltest.ms3d"}, {&w.skull3, "skulltest.ms3d"},
+              {&w.skull4, "skulltest.ms3d"}, {&w.goblin2, "goblin.ms3d"},
+              {&w.goblin3, "goblin.ms3d"},   {&w.stones2, "stones.ms3d"},
+              {&w.ghost2, "ghostbig.ms3d"},  {&w.ghost3, "ghostbig.ms3d"},
+              {&w.ghost4, "ghostbig.ms3d"}} {
+    for (Slot& s : slots) {
+      s.copy = std::make_unique<MilkshapeModel>();
+      s.copy->loadModelData(s.file);
+    }
+  }
+  // Puts the copies in the world (or the game's models back).
+  void swapIn() {
+    for (Slot& s : slots) {
+      MilkshapeModel* game = *s.slot;
+      s.copy->position = game->position;
+      s.copy->yaw = game->yaw;
+      s.copy->color = game->color;
+      s.copy->translucent = game->translucent;
+      s.copy->opacity = game->opacity;
+      *s.slot = s.copy.release();
+      s.copy.reset(game);
+    }
+  }
+  void sharedOnly() const {
+    for (const Slot& s : slots) {
+      ASSERT_NE(&(*s.slot)->geometry(), *s.slot) << s.file << ": a model with its own copy";
+      ASSERT_TRUE((*s.slot)->triangles.empty()) << s.file;
+      ASSERT_EQ(s.copy->triangles.size(), (*s.slot)->geometry().triangles.size()) << s.file;
+    }
+  }
+
+ private:
+  struct Slot {
+    MilkshapeModel** slot;
+    const char* file;
+    std::unique_ptr<MilkshapeModel> copy{};
+  };
+  Slot slots[9];
+};
+
 class DrawPaths : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -94,16 +141,20 @@ class DrawPaths : public ::testing::Test {
     ASSERT_FALSE(world->skull1->triangles.empty()) << "the models were not built";
     ASSERT_TRUE(world->readFile("config.txt"));
     world->reset();
+    copies = std::make_unique<OwnCopies>(*world);
+    copies->sharedOnly();
     initState();
   }
   void TearDown() override {
     drawImmediately = false;
+    copies.reset();  // before the world, whose models the copies may hold
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     GolfWorld::hooks = WorldHooks{};
   }
 
   Drawn frame(bool plain) {
     drawImmediately = plain;
+    if (plain) copies->swapIn();
     // Each frame starts from the same current values, whatever the last left.
     glColor4f(0.1f, 0.2f, 0.3f, 1);
     glNormal3f(0, 0, 1);
@@ -118,6 +169,7 @@ class DrawPaths : public ::testing::Test {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, d.pixels.data());
     glutSwapBuffers();
+    if (plain) copies->swapIn();
     drawImmediately = false;
     return d;
   }
@@ -139,6 +191,7 @@ class DrawPaths : public ::testing::Test {
 
   std::ostringstream console;
   std::unique_ptr<GolfWorld> world;
+  std::unique_ptr<OwnCopies> copies;
 };
 
 // The start view while aiming (skulls and ghosts at opacity 0, left out), a
@@ -173,14 +226,16 @@ TEST_F(DrawPaths, SceneryLeavesTheSameCurrentValues) {
     Drawn d[2];
     for (int plain = 0; plain < 2; ++plain) {
       drawImmediately = plain == 1;
+      if (plain) copies->swapIn();
       glNormal3f(0, 0, 1);
       glTexCoord2f(0.5f, 0.5f);
       world->drawModels();
       readCurrent(d[plain]);
+      if (plain) copies->swapIn();
     }
     expectSameCurrent(d[1], d[0], paddle ? "with the paddle" : "without the paddle");
     const Model::Triangle& last =
-        world->skull4->triangles[world->skull4->meshes.back().triangleIndices.back()];
+        world->skull1->triangles[world->skull1->meshes.back().triangleIndices.back()];
     EXPECT_EQ(std::memcmp(d[0].normal, last.vertexNormals[2], sizeof d[0].normal), 0);
   }
 }
