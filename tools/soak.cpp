@@ -7,7 +7,7 @@
 //   - a shot that goes out of a closed, walled course.
 //
 //   wraithputt-soak [--seed N] [--shipped N] [--random N] [--railed N]
-//                   [--course FILE] [--threads N] [--max-steps N]
+//                   [--course FILE] [--threads N] [--max-steps N] [--every-triangle]
 //   wraithputt-soak [--seed N] --dump K | --dump-railed K
 //
 // --shipped shots are played on the course FILE (default data/config.txt) in
@@ -20,8 +20,10 @@
 // course kind, one line per finding, and "findings: N" last; the exit status
 // is 1 when anything was found. --dump prints random course K of the seed as
 // a course file, to replay a finding with wraithputt-sim (--dump-railed the
-// railed one).
+// railed one). --every-triangle steps without the collision index, testing
+// every triangle in every sub-step: the same seed must give the same figures.
 #include "tools/soak.h"
+#include "world/step_probe.h"
 
 #include <sched.h>
 
@@ -54,6 +56,7 @@ struct Options {
   long maxSteps = 20000;
   long dump = -1;
   bool dumpRailed = false;
+  bool everyTriangle = false;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
@@ -61,6 +64,7 @@ struct Options {
   std::fprintf(problem.empty() ? stdout : stderr,
                "usage: wraithputt-soak [--seed N] [--shipped N] [--random N] [--railed N]\n"
                "                       [--course FILE] [--threads N] [--max-steps N]\n"
+               "                       [--every-triangle]\n"
                "       wraithputt-soak [--seed N] --dump K | --dump-railed K\n");
   std::exit(problem.empty() ? 0 : 2);
 }
@@ -98,6 +102,8 @@ Options parseOptions(int argc, char** argv) {
       o.threads = static_cast<unsigned>(wholeNumber(arg, value(), 1));
     } else if (arg == "--max-steps") {
       o.maxSteps = wholeNumber(arg, value(), 1);
+    } else if (arg == "--every-triangle") {
+      o.everyTriangle = true;
     } else if (arg == "--dump" || arg == "--dump-railed") {
       o.dump = wholeNumber(arg, value(), 0);
       o.dumpRailed = arg == "--dump-railed";
@@ -208,6 +214,7 @@ void playGenerated(const Options& o, long total, bool railed, Tally& runTally, R
     const soak::RandomCourse rc =
         railed ? soak::railedCourse(o.seed, index) : soak::randomCourse(o.seed, index);
     GolfWorld world;
+    StepProbe::testEveryTriangle(world, o.everyTriangle);
     std::istringstream in(rc.text);
     world.readCourseRecords(in, rc.name);
     soak::TunnelWatch watch(world.triangles);
@@ -272,6 +279,7 @@ int main(int argc, char** argv) {
     std::streambuf* errors = std::cerr.rdbuf();
     for (unsigned i = 0; i < threads; ++i) {
       worlds.push_back(std::make_unique<GolfWorld>());
+      StepProbe::testEveryTriangle(*worlds.back(), o.everyTriangle);
       if (!worlds.back()->readFile(o.course)) return 2;
       std::cerr.rdbuf(&nullBuffer);
     }
