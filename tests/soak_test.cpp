@@ -102,9 +102,9 @@ TEST_F(Soak, RailedGreensReadCleanlyAndHoldABallSetOnATee) {
 // lay. On the terrains they sank into a steep floor after a bounce off a wall
 // or a ridge had pushed the ball a hair inside the floor's radius, where the
 // face, edge or corner used to be ignored. On the railed greens, the same
-// after a bounce off a rail on a tilted green, a ball set down a radius above
-// a 1 in 16 green (a hair inside it along the normal), and balls set down a
-// radius above steep ramps, well inside their faces. Found with seed 1; the
+// from where a ball had come to rest on a tilted green, and from a ball set
+// down a radius above a 1 in 16 green (a hair inside it along the normal);
+// and balls set down a radius above steep ramps, well inside their faces. Found with seed 1; the
 // text hash pins the course, so a change to a generator shows here rather
 // than silently replaying another course.
 TEST_F(Soak, ShotsOnceFoundSinkingThroughStayOnTheCourse) {
@@ -142,7 +142,7 @@ TEST_F(Soak, ShotsOnceFoundSinkingThroughStayOnTheCourse) {
        {0x1.16439ep+5f, -0x1.1e66ap+2f, 0x1.62882ap+6f},
        0x1.10f918p+8f,
        0x1.51ca4p+4f},
-      // a green tilted 1 in 8, from where the ball came to rest by a rail
+      // a green tilted 1 in 8, from where the ball had come to rest
       {true,
        1391,
        0x2e65aa9ea16db36full,
