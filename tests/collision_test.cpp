@@ -68,7 +68,11 @@ TEST(CollisionDetector, ABallOverlappingAFeatureAndClosingInTouchesAtOnce) {
   const SweepCase cases[] = {
       {"face, a hair inside", {0.2f, 0.245f, 0.2f}, {0.2f, 0.2f, 0.2f}, 0, {0, 1, 0}, 1e-6f},
       {"face, deeper", {0.2f, 0.18f, 0.2f}, {0.3f, 0.15f, 0.2f}, 0, {0, 1, 0}, 1e-6f},
-      {"face, centre just above the plane", {0.2f, 1e-4f, 0.2f}, {0.2f, -0.1f, 0.2f}, 0, {0, 1, 0},
+      {"face, centre just above the plane",
+       {0.2f, 1e-4f, 0.2f},
+       {0.2f, -0.1f, 0.2f},
+       0,
+       {0, 1, 0},
        1e-6f},
       {"face, moving off", {0.2f, 0.18f, 0.2f}, {0.2f, 0.3f, 0.2f}, 1, {}, 0},
       {"face, moving along it", {0.2f, 0.18f, 0.2f}, {0.3f, 0.18f, 0.2f}, 1, {}, 0},

@@ -15,15 +15,15 @@
 // shots on random courses, 10 to a course; --railed shots on railed greens
 // (floors, ramps and blocks edged with kerbs and invisible walls), 10 to a
 // course, every other one set down on the floor near or away from a rail.
-// Shots have a random angle and a power from 0.5 to 40. Every core plays (or --threads of them); the results
-// depend on the seed alone. Standard output carries one summary line per
-// course kind, one line per finding, and "findings: N" last; the exit status
-// is 1 when anything was found. --dump prints random course K of the seed as
-// a course file, to replay a finding with wraithputt-sim (--dump-railed the
-// railed one). --every-triangle steps without the collision index, testing
-// every triangle in every sub-step: the same seed must give the same figures.
+// Shots have a random angle and a power from 0.5 to 40. Every core plays (or
+// --threads of them); the results depend on the seed alone. Standard output
+// carries one summary line per course kind, one line per finding, and
+// "findings: N" last; the exit status is 1 when anything was found. --dump
+// prints random course K of the seed as a course file, to replay a finding
+// with wraithputt-sim (--dump-railed the railed one). --every-triangle steps
+// without the collision index, testing every triangle in every sub-step: the
+// same seed must give the same figures.
 #include "tools/soak.h"
-#include "world/step_probe.h"
 
 #include <sched.h>
 
@@ -40,6 +40,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "world/step_probe.h"
 
 namespace {
 
@@ -235,8 +237,8 @@ void playGenerated(const Options& o, long total, bool railed, Tally& runTally, R
         break;
       }
       from = r.outcome == soak::Outcome::Rest ? r.end
-             : rc.tees.empty()                 ? drop()
-                                               : rc.tees[(n + 1) % rc.tees.size()];
+             : rc.tees.empty()                ? drop()
+                                              : rc.tees[(n + 1) % rc.tees.size()];
     }
   }
   std::lock_guard<std::mutex> hold(run.lock);

@@ -276,9 +276,9 @@ class Green {
   double ox = 0, oz = 0, oy = 0;  // the corner of cell (0, 0) and the lower level
   double gx = 0, gz = 0;          // the tilt of the whole green, per unit
   double rampX0 = 0, rampX1 = 0, rise = 0;
-  std::vector<int> cells;         // piece of each cell, or None
-  std::vector<int> blockHost;     // for a block's cell, the piece it was taken from
-  std::vector<bool> noFloor;      // cells cut out for the hole
+  std::vector<int> cells;      // piece of each cell, or None
+  std::vector<int> blockHost;  // for a block's cell, the piece it was taken from
+  std::vector<bool> noFloor;   // cells cut out for the hole
 
   int& at(int i, int k) { return cells[static_cast<size_t>(i) * nz + k]; }
   int pieceAt(int i, int k) const {
@@ -395,7 +395,8 @@ inline RandomCourse railedCourse(uint64_t seed, uint64_t index) {
         continue;
       }
       for (int di = -1; di <= 0; ++di) {
-        for (int dk = -1; dk <= 0; ++dk) g.noFloor[static_cast<size_t>(i + di) * g.nz + k + dk] = true;
+        for (int dk = -1; dk <= 0; ++dk)
+          g.noFloor[static_cast<size_t>(i + di) * g.nz + k + dk] = true;
       }
       holeAt = detail::point(g.X(i), g.height(p, g.X(i), g.Z(k)), g.Z(k));
       holed = true;
@@ -437,8 +438,8 @@ inline RandomCourse railedCourse(uint64_t seed, uint64_t index) {
   // Rails and risers on every unit edge of the green that needs one, merged
   // into runs along each line.
   struct Edge {
-    bool low;   // a riser up to the neighbour's kerb
-    int axis;   // 0: the line x = const, 1: z = const
+    bool low;  // a riser up to the neighbour's kerb
+    int axis;  // 0: the line x = const, 1: z = const
     int line, facing, piece, other, from, to;
     bool operator<(const Edge& e) const {
       return std::tie(low, axis, line, facing, piece, other, from) <
