@@ -9,13 +9,13 @@ namespace {
 
 constexpr float R = BALL_RADIUS;
 
-// A centre that starts closer than R to a face's plane, an edge's line or a
-// corner, but by no more than this, is already touching it: the push a bounce
-// gives along its normal (COLL_PREC) can carry the ball that far into a
-// neighbouring face, edge or corner (in a wedge, the push off one face goes
-// into the other). If it is closing in, it touches at once; were the feature
-// ignored there, as one the ball starts well inside is, the ball would sink
-// through it.
+// A centre that starts closer than R to an edge's line or a corner, but by no
+// more than this, is already touching it: the push a bounce gives along its
+// normal (COLL_PREC) can carry the ball that far into a neighbouring edge or
+// corner (in a wedge, the push off one face goes into the other). If it is
+// closing in, it touches at once; were the feature ignored there, as one the
+// ball starts well inside is, the ball would sink through it. (A face is
+// touched from anywhere in front of it within R; see faceCollide.)
 constexpr float kSkin = static_cast<float>(2 * COLL_PREC);
 constexpr float kSkinInner2 = (R - kSkin) * (R - kSkin);
 
@@ -77,10 +77,14 @@ float CollisionDetector::alphaCollide(Triangle& t, const Tuple& p0, const Tuple&
 // In edge frame 0 the face is the plane y = 0, front at y > 0, with corner 0 at
 // the origin, corner 2 at (L, 0, 0) and corner 1 at (a, 0, c), c > 0. The
 // centre touches the plane when it is R above it: p0.y + s (p1.y - p0.y) = R.
-// A centre within the skin (kSkin) touches at once when approaching.
+// A centre already in front of the plane but closer than R, over the face, is
+// a ball that overlaps the face: approaching, it touches at once, however deep
+// it is. A ball set down a radius above a steep floor, or pushed into a floor
+// by a bounce off a rail, is such a ball; ignoring the face there would let it
+// sink through. Moving away, or from behind the plane, it passes freely.
 float CollisionDetector::faceCollide(const Triangle& t, const Tuple& p0, const Tuple& p1) const {
-  if (p0.y < R - kSkin) return 1;  // behind the face, or well inside the radius
-  if (p0.y <= p1.y) return 1;      // not approaching the plane
+  if (!(p0.y > 0)) return 1;   // behind the face, or on its plane
+  if (p0.y <= p1.y) return 1;  // not approaching the plane
   float s = p0.y < R ? 0 : (R - p0.y) / (p1.y - p0.y);
   if (s < 0 || s > 1) return 1;
   Tuple q = p0 + s * (p1 - p0);

@@ -33,7 +33,12 @@ TEST(CollisionDetector, FaceEdgeAndCornerSweeps) {
        1,
        {},
        0},
-      {"starting inside passes through", {0.2f, 0.1f, 0.2f}, {0.2f, -0.4f, 0.2f}, 1, {}, 0},
+      {"starting inside the radius, over the face",
+       {0.2f, 0.1f, 0.2f},
+       {0.2f, -0.4f, 0.2f},
+       0,
+       {0, 1, 0},
+       1e-6f},
       {"no motion", {0.2f, 0.25f, 0.2f}, {0.2f, 0.25f, 0.2f}, 1, {}, 0},
       {"face beside the triangle", {2, 0.5f, 2}, {2, 0, 2}, 1, {}, 0},
   };
@@ -53,15 +58,25 @@ TEST(CollisionDetector, FaceEdgeAndCornerSweeps) {
   }
 }
 
-// A bounce pushes the ball off along its normal, which in a wedge can carry
-// it a hair inside the radius of the neighbouring face, edge or corner. From
-// there, closing in, it touches at once; deeper inside, or moving away, it
-// does not. The triangle (0,0,0), (0,0,1), (1,0,0), facing up.
-TEST(CollisionDetector, AHairInsideTheRadiusClosingInTouchesAtOnce) {
+// A ball that already overlaps a feature and is closing in on it touches it at
+// once. Over a face that holds at any depth in front of its plane (a ball set
+// down a radius above a steep floor starts well inside it); at an edge or a
+// corner within a hair of the radius, as far as a bounce's push off a
+// neighbouring face can carry it. Moving away, or from behind the plane, the
+// ball passes. The triangle (0,0,0), (0,0,1), (1,0,0), facing up.
+TEST(CollisionDetector, ABallOverlappingAFeatureAndClosingInTouchesAtOnce) {
   const SweepCase cases[] = {
-      {"face", {0.2f, 0.245f, 0.2f}, {0.2f, 0.2f, 0.2f}, 0, {0, 1, 0}, 1e-6f},
-      {"face, moving off", {0.2f, 0.245f, 0.2f}, {0.2f, 0.3f, 0.2f}, 1, {}, 0},
-      {"face, deeper than a hair", {0.2f, 0.235f, 0.2f}, {0.2f, 0.2f, 0.2f}, 1, {}, 0},
+      {"face, a hair inside", {0.2f, 0.245f, 0.2f}, {0.2f, 0.2f, 0.2f}, 0, {0, 1, 0}, 1e-6f},
+      {"face, deeper", {0.2f, 0.18f, 0.2f}, {0.3f, 0.15f, 0.2f}, 0, {0, 1, 0}, 1e-6f},
+      {"face, centre just above the plane",
+       {0.2f, 1e-4f, 0.2f},
+       {0.2f, -0.1f, 0.2f},
+       0,
+       {0, 1, 0},
+       1e-6f},
+      {"face, moving off", {0.2f, 0.18f, 0.2f}, {0.2f, 0.3f, 0.2f}, 1, {}, 0},
+      {"face, moving along it", {0.2f, 0.18f, 0.2f}, {0.3f, 0.18f, 0.2f}, 1, {}, 0},
+      {"face, centre just behind the plane", {0.2f, -1e-4f, 0.2f}, {0.2f, -0.1f, 0.2f}, 1, {}, 0},
       {"edge", {0.5f, 0, -0.245f}, {0.5f, 0, -0.2f}, 0, {0, 0, -0.245f}, 1e-6f},
       {"edge, moving along it", {0.5f, 0, -0.245f}, {0.6f, 0, -0.245f}, 1, {}, 0},
       {"edge, deeper than a hair", {0.5f, 0, -0.235f}, {0.5f, 0, -0.2f}, 1, {}, 0},
@@ -76,6 +91,24 @@ TEST(CollisionDetector, AHairInsideTheRadiusClosingInTouchesAtOnce) {
     const float s = c.alphaCollide(t, k.p0, k.p1);
     EXPECT_EQ(s, k.fraction);
     if (k.fraction < 1) expectNear(t.contactNormal, k.normal, k.tol);
+  }
+}
+
+// A ball set down as a course author does, its centre a radius straight above
+// the floor, is inside the radius measured along the normal of a sloping
+// floor: by 0.0005 on a 1 in 16, 0.026 on a 1 in 2, 0.073 at 45 degrees.
+// Falling or rolling into the floor from there, it touches at once.
+TEST(CollisionDetector, ABallSetDownARadiusAboveASlopeTouchesIt) {
+  CollisionDetector c;
+  for (const float rise : {1.0f / 16, 0.25f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(rise);
+    // Rising along +x from x = 0 to x = 4.
+    Triangle t(Tuple(0, 0, 0), Tuple(0, 0, 4), Tuple(4, 4 * rise, 0));
+    const Tuple p0(2, 2 * rise + BALL_RADIUS, 1);
+    for (const Tuple& v : {Tuple(0, -1, 0), Tuple(3, -1, 0), Tuple(-0.5f, -1, 2)}) {
+      EXPECT_EQ(c.alphaCollide(t, p0, p0 + v * 0.01f), 0.0f);
+      expectNear(t.contactNormal, t.normal(), 1e-6f);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -62,45 +63,117 @@ TEST_F(Soak, RandomCoursesAreTheSameForTheSameSeedAndRead) {
   }
 }
 
+// Railed greens read cleanly, are closed, and offer tees on their floor: a
+// ball set on one and left alone comes to rest on the green, above its lowest
+// floor.
+TEST_F(Soak, RailedGreensReadCleanlyAndHoldABallSetOnATee) {
+  EXPECT_EQ(soak::railedCourse(3, 17).text, soak::railedCourse(3, 17).text);
+  EXPECT_NE(soak::railedCourse(3, 17).text, soak::railedCourse(4, 17).text);
+  for (uint64_t index = 0; index < 8; ++index) {
+    const soak::RandomCourse rc = soak::railedCourse(1, index);
+    SCOPED_TRACE(rc.name);
+    GolfWorld world;
+    std::istringstream in(rc.text);
+    ::testing::internal::CaptureStderr();
+    world.readCourseRecords(in, rc.name);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(rc.closed);
+    ASSERT_FALSE(rc.tees.empty());
+    float lowest = rc.top;
+    for (const Triangle& t : world.triangles) {
+      for (const Tuple& v : t.vertices) lowest = std::min(lowest, v.y);
+    }
+    for (const Tuple& tee : rc.tees) {
+      world.ball = GolfBall(tee);
+      world.unpause();
+      int steps = 0;
+      while (!world.paused && steps < 3000) world.timeStep(), ++steps;
+      EXPECT_TRUE(world.paused);
+      EXPECT_FALSE(world.wentOutOfBounds);
+      const Tuple& p = world.ball.position;
+      EXPECT_GT(p.y, lowest + BALL_RADIUS - 0.02f);
+      EXPECT_LT(p.y, tee.y + 0.01f);
+      EXPECT_TRUE(rc.x0 < p.x && p.x < rc.x1 && rc.z0 < p.z && p.z < rc.z1);
+    }
+  }
+}
+
 // Shots the soak found going out of closed courses, each from where the ball
-// lay. They sank into a steep floor after a bounce off a wall or a ridge had
-// pushed the ball a hair inside the floor's radius, where the face, edge or
-// corner used to be ignored. Found with seed 1; the text hash pins the
-// course, so a change to the generator shows here rather than silently
-// replaying another course.
+// lay. On the terrains they sank into a steep floor after a bounce off a wall
+// or a ridge had pushed the ball a hair inside the floor's radius, where the
+// face, edge or corner used to be ignored. On the railed greens, the same
+// from where a ball had come to rest on a tilted green, and from a ball set
+// down a radius above a 1 in 16 green (a hair inside it along the normal);
+// and balls set down a radius above steep ramps, well inside their faces. Found with seed 1; the
+// text hash pins the course, so a change to a generator shows here rather
+// than silently replaying another course.
 TEST_F(Soak, ShotsOnceFoundSinkingThroughStayOnTheCourse) {
   const struct {
+    bool railed;
     uint64_t course;
     uint64_t hash;
     float from[3], angle, power;
   } found[] = {
       // steep bare: a wedge between the floor and a wall
-      {121,
+      {false,
+       121,
        0xa8b9f1c24fbea7fcull,
        {-0x1.3a574p+5f, 0x1.1380ccp-2f, 0x1.6b81d4p+5f},
        0x1.604c92p+7f,
        0x1.60d79ep+3f},
       // steep bare: pushed into a neighbouring cell's edge
-      {163,
+      {false,
+       163,
        0xfdd0fef14645731dull,
        {-0x1.15a06p+5f, -0x1.d7c998p+1f, 0x1.7a3098p+5f},
        0x1.dce1acp+7f,
        0x1.e635aep+3f},
       // steep soup: the same at a corner
-      {14,
+      {false,
+       14,
        0x551289a386d8c027ull,
        {0x1.a4735ap+2f, 0x1.dc1efcp+3f, -0x1.49eb98p+5f},
        0x1.7d2284p+7f,
        0x1.a393fp+3f},
       // gentle, large cells with thin and tiny triangles
-      {87,
+      {false,
+       87,
        0xbf88a59fe04a659bull,
        {0x1.16439ep+5f, -0x1.1e66ap+2f, 0x1.62882ap+6f},
        0x1.10f918p+8f,
        0x1.51ca4p+4f},
+      // a green tilted 1 in 8, from where the ball had come to rest
+      {true,
+       1391,
+       0x2e65aa9ea16db36full,
+       {0x1.b7a492p+5f, -0x1.04dc38p+2f, -0x1.32031p+5f},
+       0x1.bcd834p+7f,
+       0x1.71b9ep+3f},
+      // a green tilted 1 in 16, the ball set down a radius above it
+      {true,
+       4501,
+       0x1381370a82a82095ull,
+       {0x1.ec3392p+5f, 0x1.892c12p+0f, -0x1.5c652cp+4f},
+       0x1.075248p+8f,
+       0x1.24c26ep+4f},
+      // set down a radius above a ramp falling 1.9 over one unit
+      {true,
+       3801,
+       0xd1b04947a4f60e2eull,
+       {0x1.b652bp+5f, -0x1.e7af7cp+1f, 0x1.793bf6p+5f},
+       0x1.3caad6p+7f,
+       0x1.760368p+4f},
+      // set down a radius above a steep ramp on a green tilted 3 in 16
+      {true,
+       1916,
+       0x9558089e00caeab0ull,
+       {-0x1.517fe8p+4f, 0x1.e8c6b6p+1f, -0x1.ba4bc6p+5f},
+       0x1.927aa4p+7f,
+       0x1.67644cp-1f},
   };
   for (const auto& f : found) {
-    const soak::RandomCourse rc = soak::randomCourse(1, f.course);
+    const soak::RandomCourse rc =
+        f.railed ? soak::railedCourse(1, f.course) : soak::randomCourse(1, f.course);
     SCOPED_TRACE(rc.name);
     uint64_t hash = 0xcbf29ce484222325ull;
     for (unsigned char ch : rc.text) hash = (hash ^ ch) * 0x100000001b3ull;

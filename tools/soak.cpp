@@ -6,18 +6,23 @@
 //     it behind that face, within its outline (tunnelling);
 //   - a shot that goes out of a closed, walled course.
 //
-//   wraithputt-soak [--seed N] [--shipped N] [--random N] [--course FILE]
-//                   [--threads N] [--max-steps N]
-//   wraithputt-soak [--seed N] --dump K
+//   wraithputt-soak [--seed N] [--shipped N] [--random N] [--railed N]
+//                   [--course FILE] [--threads N] [--max-steps N] [--every-triangle]
+//   wraithputt-soak [--seed N] --dump K | --dump-railed K
 //
 // --shipped shots are played on the course FILE (default data/config.txt) in
 // chains of 20, each shot from where the one before came to rest; --random
-// shots on random courses, 10 to a course. Shots have a random angle and a
-// power from 0.5 to 40. Every core plays (or --threads of them); the results
-// depend on the seed alone. Standard output carries one summary line per
-// course kind, one line per finding, and "findings: N" last; the exit status
-// is 1 when anything was found. --dump prints random course K of the seed as
-// a course file, to replay a finding with wraithputt-sim.
+// shots on random courses, 10 to a course; --railed shots on railed greens
+// (floors, ramps and blocks edged with kerbs and invisible walls), 10 to a
+// course, every other one set down on the floor near or away from a rail.
+// Shots have a random angle and a power from 0.5 to 40. Every core plays (or
+// --threads of them); the results depend on the seed alone. Standard output
+// carries one summary line per course kind, one line per finding, and
+// "findings: N" last; the exit status is 1 when anything was found. --dump
+// prints random course K of the seed as a course file, to replay a finding
+// with wraithputt-sim (--dump-railed the railed one). --every-triangle steps
+// without the collision index, testing every triangle in every sub-step: the
+// same seed must give the same figures.
 #include "tools/soak.h"
 
 #include <sched.h>
@@ -36,6 +41,8 @@
 #include <thread>
 #include <vector>
 
+#include "world/step_probe.h"
+
 namespace {
 
 constexpr int kShippedChain = 20;
@@ -45,18 +52,22 @@ struct Options {
   uint64_t seed = 1;
   long shipped = 100000;
   long random = 10000;
+  long railed = 10000;
   std::string course = "data/config.txt";
   unsigned threads = 0;
   long maxSteps = 20000;
   long dump = -1;
+  bool dumpRailed = false;
+  bool everyTriangle = false;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
   if (!problem.empty()) std::fprintf(stderr, "wraithputt-soak: %s\n", problem.c_str());
   std::fprintf(problem.empty() ? stdout : stderr,
-               "usage: wraithputt-soak [--seed N] [--shipped N] [--random N] [--course FILE]\n"
-               "                       [--threads N] [--max-steps N]\n"
-               "       wraithputt-soak [--seed N] --dump K\n");
+               "usage: wraithputt-soak [--seed N] [--shipped N] [--random N] [--railed N]\n"
+               "                       [--course FILE] [--threads N] [--max-steps N]\n"
+               "                       [--every-triangle]\n"
+               "       wraithputt-soak [--seed N] --dump K | --dump-railed K\n");
   std::exit(problem.empty() ? 0 : 2);
 }
 
@@ -85,14 +96,19 @@ Options parseOptions(int argc, char** argv) {
       o.shipped = wholeNumber(arg, value(), 0);
     } else if (arg == "--random") {
       o.random = wholeNumber(arg, value(), 0);
+    } else if (arg == "--railed") {
+      o.railed = wholeNumber(arg, value(), 0);
     } else if (arg == "--course") {
       o.course = value();
     } else if (arg == "--threads") {
       o.threads = static_cast<unsigned>(wholeNumber(arg, value(), 1));
     } else if (arg == "--max-steps") {
       o.maxSteps = wholeNumber(arg, value(), 1);
-    } else if (arg == "--dump") {
+    } else if (arg == "--every-triangle") {
+      o.everyTriangle = true;
+    } else if (arg == "--dump" || arg == "--dump-railed") {
       o.dump = wholeNumber(arg, value(), 0);
+      o.dumpRailed = arg == "--dump-railed";
     } else {
       usage("unknown argument \"" + arg + "\"");
     }
@@ -155,7 +171,7 @@ std::string finding(const std::string& where, uint64_t chain, int n, const soak:
 }
 
 struct Run {
-  Tally shipped, random;
+  Tally shipped, random, railed;
   std::vector<std::string> findings;
   std::mutex lock;
 };
@@ -187,36 +203,46 @@ void playShipped(const Options& o, GolfWorld& world, Run& run, std::atomic<long>
   run.findings.insert(run.findings.end(), found.begin(), found.end());
 }
 
-void playRandom(const Options& o, Run& run, std::atomic<long>& nextCourse) {
-  const long courses = (o.random + kRandomChain - 1) / kRandomChain;
+// Chains of shots on generated courses, a world for each course. Where the
+// course has tees, every other shot is set down on one; the rest start where
+// the last came to rest, or dropped from above a random point of the floor.
+void playGenerated(const Options& o, long total, bool railed, Tally& runTally, Run& run,
+                   std::atomic<long>& nextCourse) {
+  const long courses = (total + kRandomChain - 1) / kRandomChain;
   Tally tally;
   std::vector<std::string> found;
   for (long c; (c = nextCourse.fetch_add(1)) < courses;) {
-    const soak::RandomCourse rc = soak::randomCourse(o.seed, static_cast<uint64_t>(c));
+    const uint64_t index = static_cast<uint64_t>(c);
+    const soak::RandomCourse rc =
+        railed ? soak::railedCourse(o.seed, index) : soak::randomCourse(o.seed, index);
     GolfWorld world;
+    StepProbe::testEveryTriangle(world, o.everyTriangle);
     std::istringstream in(rc.text);
     world.readCourseRecords(in, rc.name);
     soak::TunnelWatch watch(world.triangles);
-    soak::Random drops(soak::mix(o.seed) ^ soak::mix(static_cast<uint64_t>(c) + 77));
+    soak::Random drops(soak::mix(o.seed) ^ soak::mix(index + 77));
     auto drop = [&] {
       return Tuple(drops.in(rc.x0 + 1, rc.x1 - 1), rc.top, drops.in(rc.z0 + 1, rc.z1 - 1));
     };
-    Tuple from = drop();
-    const int shots = static_cast<int>(std::min<long>(kRandomChain, o.random - c * kRandomChain));
+    Tuple from = rc.tees.empty() ? drop() : rc.tees[0];
+    const int shots = static_cast<int>(std::min<long>(kRandomChain, total - c * kRandomChain));
+    const uint64_t chain = index + (railed ? 2ull << 40 : 1ull << 40);
     for (int n = 0; n < shots; ++n) {
-      const soak::Shot s =
-          soak::randomShot(o.seed, static_cast<uint64_t>(c) + (1ull << 40), n, from);
+      if (!rc.tees.empty() && n % 2 == 0) from = rc.tees[(n / 2) % rc.tees.size()];
+      const soak::Shot s = soak::randomShot(o.seed, chain, n, from);
       const soak::ShotResult r = soak::play(world, watch, s, rc.closed, o.maxSteps);
       tally.add(r);
       if (r.fault != soak::Fault::None) {
-        found.push_back(finding(rc.name, static_cast<uint64_t>(c), n, s, r));
+        found.push_back(finding(rc.name, index, n, s, r));
         break;
       }
-      from = r.outcome == soak::Outcome::Rest ? r.end : drop();
+      from = r.outcome == soak::Outcome::Rest ? r.end
+             : rc.tees.empty()                ? drop()
+                                              : rc.tees[(n + 1) % rc.tees.size()];
     }
   }
   std::lock_guard<std::mutex> hold(run.lock);
-  run.random.add(tally);
+  runTally.add(tally);
   run.findings.insert(run.findings.end(), found.begin(), found.end());
 }
 
@@ -232,7 +258,9 @@ void summary(const char* what, const Tally& t, double seconds) {
 int main(int argc, char** argv) {
   const Options o = parseOptions(argc, argv);
   if (o.dump >= 0) {
-    const soak::RandomCourse rc = soak::randomCourse(o.seed, static_cast<uint64_t>(o.dump));
+    const uint64_t k = static_cast<uint64_t>(o.dump);
+    const soak::RandomCourse rc =
+        o.dumpRailed ? soak::railedCourse(o.seed, k) : soak::randomCourse(o.seed, k);
     std::printf("# %s, seed %llu\n%s", rc.name.c_str(), static_cast<unsigned long long>(o.seed),
                 rc.text.c_str());
     return 0;
@@ -253,6 +281,7 @@ int main(int argc, char** argv) {
     std::streambuf* errors = std::cerr.rdbuf();
     for (unsigned i = 0; i < threads; ++i) {
       worlds.push_back(std::make_unique<GolfWorld>());
+      StepProbe::testEveryTriangle(*worlds.back(), o.everyTriangle);
       if (!worlds.back()->readFile(o.course)) return 2;
       std::cerr.rdbuf(&nullBuffer);
     }
@@ -265,17 +294,24 @@ int main(int argc, char** argv) {
     for (std::thread& t : pool) t.join();
   }
   auto t1 = Clock::now();
-  if (o.random > 0) {
+  auto generated = [&](long total, bool railed, Tally& tally) {
+    if (total <= 0) return;
     std::atomic<long> next{0};
     std::vector<std::thread> pool;
-    for (unsigned i = 0; i < threads; ++i) pool.emplace_back([&] { playRandom(o, run, next); });
+    for (unsigned i = 0; i < threads; ++i) {
+      pool.emplace_back([&] { playGenerated(o, total, railed, tally, run, next); });
+    }
     for (std::thread& t : pool) t.join();
-  }
+  };
+  generated(o.random, false, run.random);
   auto t2 = Clock::now();
+  generated(o.railed, true, run.railed);
+  auto t3 = Clock::now();
 
   std::sort(run.findings.begin(), run.findings.end());
   summary("shipped course", run.shipped, std::chrono::duration<double>(t1 - t0).count());
   summary("random courses", run.random, std::chrono::duration<double>(t2 - t1).count());
+  summary("railed courses", run.railed, std::chrono::duration<double>(t3 - t2).count());
   for (const std::string& f : run.findings) std::printf("%s\n", f.c_str());
   std::printf("findings: %zu (seed %llu, %u threads)\n", run.findings.size(),
               static_cast<unsigned long long>(o.seed), threads);

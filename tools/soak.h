@@ -6,11 +6,13 @@
 // Every shot is decided by the seed and its place in the run alone (a chain
 // of shots on one course, each from where the last came to rest), never by
 // the thread that plays it, so a run and each of its findings reproduce.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "physics/golf_ball.h"
@@ -60,6 +62,9 @@ struct RandomCourse {
   bool closed = false;                   // walls and a lid all round: no shot may go out
   float x0 = 0, x1 = 0, z0 = 0, z1 = 0;  // the floor's extent
   float top = 0;                         // a height above every floor point
+  // Where a ball may be set down on the floor (touching it, or a little above
+  // it) to start a shot; empty when shots start dropped from `top`.
+  std::vector<Tuple> tees;
 };
 
 namespace detail {
@@ -247,6 +252,335 @@ inline RandomCourse randomCourse(uint64_t seed, uint64_t index) {
   out << "ballposition";
   detail::put(out, Tuple((c.x0 + c.x1) / 2, c.top, (c.z0 + c.z1) / 2));
   out << "\n";
+  c.text = out.str();
+  return c;
+}
+
+// ---------------------------------------------------------------- railed greens
+
+namespace detail {
+
+// A green of half-unit cells as a course author lays one out: pieces of floor
+// (a lower and an upper level, each on one plane, and a ramp between them),
+// blocks taken out of the green, and round every edge a rail: a kerb half a
+// unit high and an invisible wall above it up to the lid. Where a piece meets
+// a higher one without a ramp, the lower side gets a riser up to the higher
+// piece's kerb. Heights are computed in double from one formula per piece, so
+// pieces that meet smoothly share their corners exactly.
+class Green {
+ public:
+  static constexpr double kCell = 0.5, kKerb = 0.5;
+  enum Piece { None = -1, Lower = 0, Ramp = 1, Upper = 2 };
+
+  int nx = 0, nz = 0;
+  double ox = 0, oz = 0, oy = 0;  // the corner of cell (0, 0) and the lower level
+  double gx = 0, gz = 0;          // the tilt of the whole green, per unit
+  double rampX0 = 0, rampX1 = 0, rise = 0;
+  std::vector<int> cells;      // piece of each cell, or None
+  std::vector<int> blockHost;  // for a block's cell, the piece it was taken from
+  std::vector<bool> noFloor;   // cells cut out for the hole
+
+  int& at(int i, int k) { return cells[static_cast<size_t>(i) * nz + k]; }
+  int pieceAt(int i, int k) const {
+    if (i < 0 || k < 0 || i >= nx || k >= nz) return None;
+    return cells[static_cast<size_t>(i) * nz + k];
+  }
+  double height(int piece, double x, double z) const {
+    double base = oy;
+    if (piece == Ramp) {
+      base = oy + rise * ((x - rampX0) / (rampX1 - rampX0));
+    } else if (piece == Upper) {
+      base = oy + rise;
+    }
+    return base + gx * (x - ox) + gz * (z - oz);
+  }
+  double X(int i) const { return ox + i * kCell; }
+  double Z(int k) const { return oz + k * kCell; }
+};
+
+inline Tuple point(double x, double y, double z) {
+  return Tuple(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
+
+}  // namespace detail
+
+// Railed course `index` of the run with `seed`: a green like the round's
+// holes, 3 to 24 units long and 2 to 16 wide, anywhere within 60 units of the
+// origin; level or tilted (1 in 16, 1 in 8, 1 in 32, 3 in 16, or any slope
+// up to 1 in 5, along a rail or across at any heading); half the greens have a
+// ramp (up or down by 0.25 to 2 units, as wide as the green or narrower) to an
+// upper level, and most have up to four blocks. Shots start alternately set
+// down on the floor (touching it, or up to half a unit above; half of them
+// within 1.5 of a rail) and from where the last came to rest. Closed by a lid.
+inline RandomCourse railedCourse(uint64_t seed, uint64_t index) {
+  using detail::Green;
+  Random r(mix(seed ^ 0x7a11ed) ^ mix(index + 0x5eed));
+  RandomCourse c;
+  c.closed = true;
+  Green g;
+  g.nx = 6 + r.below(43);
+  g.nz = 4 + r.below(29);
+  const double width = g.nx * Green::kCell, depth = g.nz * Green::kCell;
+  // Off the origin, where the course would have its default hole.
+  g.ox = r.chance(0.5) ? r.in(1, 60) : -r.in(1, 60) - width;
+  g.oz = r.in(-60, 60);
+  g.oy = r.in(-5, 5);
+  if (r.chance(0.3)) {  // on the half-unit grid, heights a float holds exactly
+    g.ox = std::round(g.ox * 2) / 2;
+    g.oz = std::round(g.oz * 2) / 2;
+    g.oy = std::round(g.oy * 4) / 4;
+  }
+  std::string tiltName = "level";
+  if (!r.chance(0.3)) {
+    static const double kSlopes[] = {1.0 / 16, 1.0 / 8, 1.0 / 32, 3.0 / 16};
+    const double slope = r.chance(0.6) ? kSlopes[r.below(4)] : r.logIn(1e-4, 0.2);
+    const double heading =
+        r.chance(0.6) ? r.below(4) * 1.5707963267948966 : r.in(0, 6.283185307179586);
+    g.gx = slope * std::cos(heading);
+    g.gz = slope * std::sin(heading);
+    if (std::fabs(g.gx) < 1e-12) g.gx = 0;
+    if (std::fabs(g.gz) < 1e-12) g.gz = 0;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "tilted %.3g", slope);
+    tiltName = buf;
+  }
+  g.cells.assign(static_cast<size_t>(g.nx) * g.nz, Green::Lower);
+  g.blockHost.assign(g.cells.size(), Green::None);
+  g.noFloor.assign(g.cells.size(), false);
+
+  const bool ramp = g.nx >= 12 && r.chance(0.5);
+  if (ramp) {
+    const int i1 = 2 + r.below(g.nx / 2 - 2), len = 2 + r.below(std::min(12, g.nx - i1 - 3));
+    const int i2 = i1 + len;
+    g.rampX0 = g.X(i1);
+    g.rampX1 = g.X(i2);
+    g.rise = (r.chance(0.5) ? 1 : -1) * r.in(0.25, 2);
+    const bool full = r.chance(0.5);
+    const int k1 = full ? 0 : r.below(g.nz / 2), k2 = full ? g.nz : k1 + 2 + r.below(g.nz - k1 - 1);
+    for (int i = i2; i < g.nx; ++i) {
+      for (int k = 0; k < g.nz; ++k) g.at(i, k) = Green::Upper;
+    }
+    for (int i = i1; i < i2; ++i) {
+      for (int k = k1; k < std::min(k2, g.nz); ++k) g.at(i, k) = Green::Ramp;
+    }
+  }
+  const int blocks = r.chance(0.25) ? 0 : r.below(5);
+  for (int b = 0; b < blocks; ++b) {
+    const int w = 1 + r.below(4), d = 1 + r.below(4);
+    if (w >= g.nx - 2 || d >= g.nz - 2) continue;
+    const int i0 = r.below(g.nx - w + 1), k0 = r.below(g.nz - d + 1);
+    bool ok = true;
+    for (int i = i0; i < i0 + w; ++i) {
+      for (int k = k0; k < k0 + d; ++k) ok = ok && g.pieceAt(i, k) != Green::Ramp;
+    }
+    if (!ok) continue;
+    for (int i = i0; i < i0 + w; ++i) {
+      for (int k = k0; k < k0 + d; ++k) {
+        const size_t cell = static_cast<size_t>(i) * g.nz + k;
+        if (g.cells[cell] == Green::None) continue;
+        g.blockHost[cell] = g.cells[cell];
+        g.cells[cell] = Green::None;
+      }
+    }
+  }
+  // A hole, on a level green, at a cell corner with its four cells free.
+  bool holed = false;
+  Tuple holeAt;
+  if (g.gx == 0 && g.gz == 0) {
+    for (int tries = 0; tries < 20 && !holed; ++tries) {
+      const int i = 1 + r.below(g.nx - 1), k = 1 + r.below(g.nz - 1);
+      const int p = g.pieceAt(i, k);
+      if (p == Green::None || p == Green::Ramp || g.pieceAt(i - 1, k) != p ||
+          g.pieceAt(i, k - 1) != p || g.pieceAt(i - 1, k - 1) != p) {
+        continue;
+      }
+      for (int di = -1; di <= 0; ++di) {
+        for (int dk = -1; dk <= 0; ++dk)
+          g.noFloor[static_cast<size_t>(i + di) * g.nz + k + dk] = true;
+      }
+      holeAt = detail::point(g.X(i), g.height(p, g.X(i), g.Z(k)), g.Z(k));
+      holed = true;
+    }
+  }
+
+  std::ostringstream out;
+  const Tuple up(0, 1, 0);
+  auto quad = [&](const Tuple& a, const Tuple& b, const Tuple& cc, const Tuple& d,
+                  const Tuple& facing, const Tuple& color) {
+    detail::tri(out, a, b, cc, facing, color);
+    detail::tri(out, a, cc, d, facing, color);
+  };
+  // Floors and block caps, in runs along x.
+  for (int k = 0; k < g.nz; ++k) {
+    for (int i = 0; i < g.nx;) {
+      const size_t cell = static_cast<size_t>(i) * g.nz + k;
+      const bool floor = g.cells[cell] != Green::None && !g.noFloor[cell];
+      const int piece = floor ? g.cells[cell] : g.blockHost[cell];
+      if (piece == Green::None) {
+        ++i;
+        continue;
+      }
+      int j = i + 1;
+      for (; j < g.nx; ++j) {
+        const size_t next = static_cast<size_t>(j) * g.nz + k;
+        const bool nextFloor = g.cells[next] != Green::None && !g.noFloor[next];
+        if (nextFloor != floor || (floor ? g.cells[next] : g.blockHost[next]) != piece) break;
+      }
+      const double lift = floor ? 0 : Green::kKerb;
+      auto p = [&](int ii, int kk) {
+        return detail::point(g.X(ii), g.height(piece, g.X(ii), g.Z(kk)) + lift, g.Z(kk));
+      };
+      quad(p(i, k), p(j, k), p(j, k + 1), p(i, k + 1), up,
+           floor ? Tuple(0.1f, 0.5f, 0.16f) : Tuple(0.2f, 0.35f, 0.8f));
+      i = j;
+    }
+  }
+  // Rails and risers on every unit edge of the green that needs one, merged
+  // into runs along each line.
+  struct Edge {
+    bool low;  // a riser up to the neighbour's kerb
+    int axis;  // 0: the line x = const, 1: z = const
+    int line, facing, piece, other, from, to;
+    bool operator<(const Edge& e) const {
+      return std::tie(low, axis, line, facing, piece, other, from) <
+             std::tie(e.low, e.axis, e.line, e.facing, e.piece, e.other, e.from);
+    }
+  };
+  std::vector<Edge> edges;
+  for (int i = 0; i < g.nx; ++i) {
+    for (int k = 0; k < g.nz; ++k) {
+      const int p = g.pieceAt(i, k);
+      if (p == Green::None) continue;
+      static const int kDir[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+      for (const auto& dir : kDir) {
+        const int q = g.pieceAt(i + dir[0], k + dir[1]);
+        Edge e{};
+        e.axis = dir[0] != 0 ? 0 : 1;
+        e.line = e.axis == 0 ? i + (dir[0] > 0) : k + (dir[1] > 0);
+        e.from = e.axis == 0 ? k : i;
+        e.to = e.from + 1;
+        e.facing = -(dir[0] + dir[1]);
+        e.piece = p;
+        e.other = q;
+        if (q == p) continue;
+        if (q != Green::None) {
+          double hp[2], hq[2];
+          for (int end = 0; end < 2; ++end) {
+            const double x = e.axis == 0 ? g.X(e.line) : g.X(e.from + end);
+            const double z = e.axis == 0 ? g.Z(e.from + end) : g.Z(e.line);
+            hp[end] = g.height(p, x, z);
+            hq[end] = g.height(q, x, z);
+          }
+          if (hp[0] == hq[0] && hp[1] == hq[1]) continue;  // a ramp's ends
+          e.low = hp[0] < hq[0] || hp[1] < hq[1];
+        }
+        edges.push_back(e);
+      }
+    }
+  }
+  std::sort(edges.begin(), edges.end());
+  std::vector<Edge> runs;
+  for (const Edge& e : edges) {
+    if (!runs.empty()) {
+      Edge& last = runs.back();
+      if (last.low == e.low && last.axis == e.axis && last.line == e.line &&
+          last.facing == e.facing && last.piece == e.piece && last.other == e.other &&
+          last.to == e.from) {
+        last.to = e.to;
+        continue;
+      }
+    }
+    runs.push_back(e);
+  }
+  double hi = -1e30;
+  for (int piece = 0; piece < 3; ++piece) {
+    for (double x : {g.X(0), g.X(g.nx)}) {
+      for (double z : {g.Z(0), g.Z(g.nz)}) {
+        const double y = g.height(piece, x, z);
+        hi = std::max(hi, y);
+      }
+    }
+  }
+  const double top = hi + 40;
+  const Tuple kerbColor(0.2f, 0.35f, 0.8f), sideColor(0.18f, 0.2f, 0.3f), black(0, 0, 0);
+  for (const Edge& e : runs) {
+    double x[2], z[2], floorY[2], kerbY[2];
+    for (int end = 0; end < 2; ++end) {
+      const int s = end == 0 ? e.from : e.to;
+      x[end] = e.axis == 0 ? g.X(e.line) : g.X(s);
+      z[end] = e.axis == 0 ? g.Z(s) : g.Z(e.line);
+      floorY[end] = g.height(e.piece, x[end], z[end]);
+      kerbY[end] = (e.low ? g.height(e.other, x[end], z[end]) : floorY[end]) + Green::kKerb;
+    }
+    const Tuple facing = e.axis == 0 ? Tuple(static_cast<float>(e.facing), 0, 0)
+                                     : Tuple(0, 0, static_cast<float>(e.facing));
+    auto p = [&](int end, double y) { return detail::point(x[end], y, z[end]); };
+    quad(p(0, floorY[0]), p(1, floorY[1]), p(1, kerbY[1]), p(0, kerbY[0]), facing,
+         e.low ? sideColor : kerbColor);
+    quad(p(0, kerbY[0]), p(1, kerbY[1]), p(1, top), p(0, top), facing, black);
+  }
+  const Tuple down(0, -1, 0);
+  quad(detail::point(g.X(0), top, g.Z(0)), detail::point(g.X(g.nx), top, g.Z(0)),
+       detail::point(g.X(g.nx), top, g.Z(g.nz)), detail::point(g.X(0), top, g.Z(g.nz)), down,
+       black);
+  if (holed) {
+    out << "hole";
+    detail::put(out, holeAt);
+    out << " 0.15 0.5 0.15\n";
+  }
+
+  // Tees: set down on the floor, half of them within 1.5 of the green's edge.
+  for (int n = 0; n < 16; ++n) {
+    for (int tries = 0; tries < 50; ++tries) {
+      double x, z;
+      if (r.chance(0.5)) {
+        const double in = r.in(0.25, 1.5);
+        const int side = r.below(4);
+        x = side == 0 ? g.X(0) + in : side == 1 ? g.X(g.nx) - in : r.in(g.X(0), g.X(g.nx));
+        z = side == 2 ? g.Z(0) + in : side == 3 ? g.Z(g.nz) - in : r.in(g.Z(0), g.Z(g.nz));
+      } else {
+        x = r.in(g.X(0), g.X(g.nx));
+        z = r.in(g.Z(0), g.Z(g.nz));
+      }
+      const int i = static_cast<int>(std::floor((x - g.ox) / Green::kCell));
+      const int k = static_cast<int>(std::floor((z - g.oz) / Green::kCell));
+      const int piece = g.pieceAt(i, k);
+      if (piece == Green::None || g.noFloor[static_cast<size_t>(i) * g.nz + k]) continue;
+      // Clear of every rail: within a radius of the cell's edges only where
+      // the neighbour is floor of the same piece.
+      bool clear = true;
+      for (int di = -1; di <= 1 && clear; ++di) {
+        for (int dk = -1; dk <= 1 && clear; ++dk) {
+          if (g.pieceAt(i + di, k + dk) == piece) continue;
+          const double cx = std::clamp(x, g.X(i + di), g.X(i + di + 1));
+          const double cz = std::clamp(z, g.Z(k + dk), g.Z(k + dk + 1));
+          clear = std::hypot(x - cx, z - cz) > BALL_RADIUS + 0.01;
+        }
+      }
+      if (!clear) continue;
+      const double drop = r.chance(0.5) ? 0 : r.in(0, 0.5);
+      // A radius above the floor, as a course author sets a ball down (on a
+      // slope a hair inside the radius along the plane's normal), or exactly
+      // touching the plane.
+      const double sx = g.gx + (piece == Green::Ramp ? g.rise / (g.rampX1 - g.rampX0) : 0);
+      const double up = r.chance(0.5) ? 1 : std::sqrt(1 + sx * sx + g.gz * g.gz);
+      const double y = g.height(piece, x, z) + BALL_RADIUS * up + drop;
+      c.tees.push_back(detail::point(x, y, z));
+      break;
+    }
+  }
+  const double cx = g.X(0) + width / 2, cz = g.Z(0) + depth / 2;
+  out << "ballposition";
+  detail::put(out, c.tees.empty() ? detail::point(cx, hi + 2, cz) : c.tees.front());
+  out << "\n";
+
+  c.x0 = static_cast<float>(g.X(0));
+  c.x1 = static_cast<float>(g.X(g.nx));
+  c.z0 = static_cast<float>(g.Z(0));
+  c.z1 = static_cast<float>(g.Z(g.nz));
+  c.top = static_cast<float>(hi + 2);
+  c.name = std::string("railed ") + tiltName + (ramp ? " ramped" : "") +
+           (blocks ? " blocked" : "") + " course " + std::to_string(index);
   c.text = out.str();
   return c;
 }
