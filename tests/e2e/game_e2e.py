@@ -18,12 +18,11 @@ import re
 import shutil
 import sys
 import time
-import traceback
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import (Failure, GameSession, check, cyanish, greenish, make_scratch,  # noqa: E402
-                      project, reddish, remove_scratch)
+from xsession import (SKIP, Failure, GameSession, check, cyanish, greenish,  # noqa: E402
+                      make_scratch, play_watched, project, reddish, run_scenario)
 
 INTRODUCTION = (
     "Welcome, player.  You find yourself in a courtyard, your head aching\n"
@@ -52,8 +51,6 @@ BOUNCE_REST = (11.2087402, 0.254999995, 12.0)
 SCENERY_START = (6.0, 5.25, 14.0)
 SCENERY_REST = (20.8674355, 5.25500011, 14.0000963)
 SCENERY_MODELS = ("skulltest.ms3d", "ghostbig.ms3d", "paddle.ms3d")
-
-SKIP = 77
 
 # The power bar's row (window rows from the top) and its ends.
 BAR_ROW = 532
@@ -812,7 +809,8 @@ def main():
         check(shutil.which(tool), "%s is not installed (Debian: xvfb, xdotool, x11-apps)" % tool)
 
     scratch = make_scratch("wraithputt-e2e-")
-    try:
+
+    def body():
         if args.scenario == "gl_state":
             import subprocess
             with GameSession(None, scratch) as s:
@@ -834,11 +832,9 @@ def main():
                 shutil.copy(os.path.join(args.assets, f), scratch)
             shutil.copy(course, os.path.join(scratch, "config.txt"))
             with GameSession(os.path.abspath(args.game), scratch) as s:
-                scenario_with_assets(s, os.path.abspath(course), args.screenshot,
-                                     None if args.screenshot else args.sim)
-                err = s.read_stderr()
-                check("Sanitizer" not in err and "runtime error" not in err,
-                      "the sanitizers found a fault:\n" + err)
+                play_watched(s, scratch, lambda: scenario_with_assets(
+                    s, os.path.abspath(course), args.screenshot,
+                    None if args.screenshot else args.sim))
         else:
             course, run = SCENARIOS[args.scenario]
             if args.scenario == "window_close":
@@ -854,29 +850,10 @@ def main():
                     shutil.copy(os.path.join(args.assets, f), scratch)
             shutil.copy(os.path.join(args.fixtures, course), os.path.join(scratch, "config.txt"))
             with GameSession(os.path.abspath(args.game), scratch) as s:
-                try:
-                    run(s)
-                    err = s.read_stderr()
-                    check("Sanitizer" not in err and "runtime error" not in err,
-                          "the sanitizers found a fault:\n" + err)
-                except Failure:
-                    try:
-                        s.capture().save_png(os.path.join(scratch, "failed.png"))
-                    except Exception:  # the game may be gone; the failure says more
-                        pass
-                    print("the game's standard error ends:\n" + s.read_stderr()[-3000:])
-                    raise
-    except Failure as e:
-        print("%s: FAILED: %s" % (args.scenario, e))
-        print("(scratch directory kept: %s)" % scratch)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        print("(scratch directory kept: %s)" % scratch)
-        return 1
-    remove_scratch(scratch)
-    print("%s: passed" % args.scenario)
-    return 0
+                play_watched(s, scratch, lambda: run(s))
+        return 0
+
+    return run_scenario(args.scenario, scratch, body)
 
 
 if __name__ == "__main__":

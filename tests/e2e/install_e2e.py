@@ -14,12 +14,12 @@ import stat
 import struct
 import subprocess
 import sys
-import traceback
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_e2e import INTRODUCTION, LOADING, SKIP, bar_shown  # noqa: E402
-from xsession import Failure, GameSession, check, make_scratch, remove_scratch  # noqa: E402
+from game_e2e import INTRODUCTION, LOADING, bar_shown  # noqa: E402
+from xsession import (SKIP, GameSession, check, make_scratch,  # noqa: E402
+                      run_scenario)
 
 DATA_FILES = ("config.txt", "texture1.bmp", "sky.bmp", "brick.bmp", "rock.bmp", "groundtile.bmp",
               "skulltest.ms3d", "goblin.ms3d", "stones.ms3d", "paddle.ms3d", "ghostbig.ms3d",
@@ -222,26 +222,15 @@ def main():
     args = ap.parse_args()
     args.build = os.path.abspath(args.build)
     scratch = make_scratch("wraithputt-install-")
-    try:
+
+    def body():
         if args.scenario != "launcher":
             for tool in ("Xvfb", "xdotool", "xwd"):
                 check(shutil.which(tool), "%s is not installed (Debian: xvfb, xdotool, x11-apps)"
                       % tool)
-        status = SCENARIOS[args.scenario](args, scratch)
-        if status == SKIP:
-            remove_scratch(scratch)
-            return SKIP
-    except Failure as e:
-        print("%s: FAILED: %s" % (args.scenario, e))
-        print("(scratch directory kept: %s)" % scratch)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        print("(scratch directory kept: %s)" % scratch)
-        return 1
-    remove_scratch(scratch)
-    print("%s: passed" % args.scenario)
-    return 0
+        return SCENARIOS[args.scenario](args, scratch)
+
+    return run_scenario(args.scenario, scratch, body)
 
 
 if __name__ == "__main__":

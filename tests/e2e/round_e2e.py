@@ -25,14 +25,12 @@ import shutil
 import subprocess
 import sys
 import time
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_e2e import (INTRODUCTION, bar_gone, bar_shown, greenish, power_reached,  # noqa: E402
                       reddish, split_column, BAR_ROW)
-from xsession import Failure, GameSession, check, make_scratch, project, remove_scratch  # noqa: E402
-
-SKIP = 77
+from xsession import (GameSession, check, make_scratch, play_watched,  # noqa: E402
+                      project, run_scenario)
 
 # The round's own lines are drawn unlit in (0.5, 1, 1), so they come out
 # bright cyan whatever lies behind them; the score text of the single hole is
@@ -374,12 +372,14 @@ def main():
         check(shutil.which(tool), "%s is not installed (Debian: xvfb, xdotool, x11-apps)" % tool)
 
     scratch = make_scratch("wraithputt-round-e2e-")
-    try:
+
+    def body():
         if args.scenario == "camera_keys":
             shutil.copy(os.path.join(args.fixtures, "camera_course.txt"),
                         os.path.join(scratch, "config.txt"))
         with GameSession(os.path.abspath(args.game), scratch) as s:
-            try:
+
+            def play():
                 if args.scenario == "round":
                     scenario_round(s, os.path.abspath(args.sim), args.fixtures, args.round,
                                    args.shots)
@@ -387,27 +387,10 @@ def main():
                     scenario_options(s)
                 else:
                     scenario_camera_keys(s, args.shots)
-                err = s.read_stderr()
-                check("Sanitizer" not in err and "runtime error" not in err,
-                      "the sanitizers found a fault:\n" + err)
-            except Failure:
-                try:
-                    s.capture().save_png(os.path.join(scratch, "failed.png"))
-                except Exception:  # the game may be gone; the failure says more
-                    pass
-                print("the game's standard error ends:\n" + s.read_stderr()[-3000:])
-                raise
-    except Failure as e:
-        print("%s: FAILED: %s" % (args.scenario, e))
-        print("(scratch directory kept: %s)" % scratch)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        print("(scratch directory kept: %s)" % scratch)
-        return 1
-    remove_scratch(scratch)
-    print("%s: passed" % args.scenario)
-    return 0
+            play_watched(s, scratch, play)
+        return 0
+
+    return run_scenario(args.scenario, scratch, body)
 
 
 if __name__ == "__main__":

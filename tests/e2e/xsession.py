@@ -11,6 +11,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import traceback
 import zlib
 
 
@@ -373,3 +374,48 @@ def make_scratch(prefix):
 
 def remove_scratch(path):
     shutil.rmtree(path, ignore_errors=True)
+
+
+# ctest reads this exit status as a skipped test (SKIP_RETURN_CODE).
+SKIP = 77
+
+
+def play_watched(session, scratch, play):
+    """Runs play() on a running game, then checks that the sanitizers said
+    nothing on its standard error. On a failure the window's picture is kept
+    in the scratch folder as failed.png and the end of the game's standard
+    error is shown."""
+    try:
+        play()
+        err = session.read_stderr()
+        check("Sanitizer" not in err and "runtime error" not in err,
+              "the sanitizers found a fault:\n" + err)
+    except Failure:
+        try:
+            session.capture().save_png(os.path.join(scratch, "failed.png"))
+        except Exception:  # the game may be gone; the failure says more
+            pass
+        print("the game's standard error ends:\n" + session.read_stderr()[-3000:])
+        raise
+
+
+def run_scenario(name, scratch, body):
+    """Runs body() and turns its outcome into the exit status ctest reads: 0
+    when it passed, SKIP when body() returned SKIP, 1 when a check failed or
+    anything went wrong. The scratch folder is kept only after a failure, for
+    a look at what the game left there."""
+    try:
+        if body() == SKIP:
+            remove_scratch(scratch)
+            return SKIP
+    except Failure as e:
+        print("%s: FAILED: %s" % (name, e))
+        print("(scratch directory kept: %s)" % scratch)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        print("(scratch directory kept: %s)" % scratch)
+        return 1
+    remove_scratch(scratch)
+    print("%s: passed" % name)
+    return 0
