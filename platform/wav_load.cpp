@@ -73,27 +73,27 @@ bool decodeWav(std::span<const uint8_t> file, WavSamples& wav, std::string& erro
     error = sdlError("cannot read the sound file");
     return false;
   }
-  SDL_AudioSpec spec;
-  SDL_zero(spec);
+  SDL_AudioSpec wavFormat;
+  SDL_zero(wavFormat);
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   // SDL closes the stream (freesrc = 1) whether it succeeds or not.
-  if (SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr) {
+  if (SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length) == nullptr) {
     error = sdlError("not a WAV file SDL can read");
     return false;
   }
-  const bool rateOk = spec.freq >= 1 && spec.freq <= kMaxRate;
-  const size_t frame = frameBytes(spec.format, spec.channels);
+  const bool rateOk = wavFormat.freq >= 1 && wavFormat.freq <= kMaxRate;
+  const size_t frame = frameBytes(wavFormat.format, wavFormat.channels);
   if (rateOk && frame > 0) {
-    wav.format = spec.format;
-    wav.channels = spec.channels;
-    wav.rate = spec.freq;
+    wav.format = wavFormat.format;
+    wav.channels = wavFormat.channels;
+    wav.rate = wavFormat.freq;
     // SDL drops a partial last frame already; this is the belt to its braces.
     wav.bytes.assign(buffer, buffer + (length - length % frame));
   }
   SDL_FreeWAV(buffer);
   if (!rateOk) {
-    error = "unsupported sample rate " + std::to_string(spec.freq);
+    error = "unsupported sample rate " + std::to_string(wavFormat.freq);
     return false;
   }
   if (frame == 0) {

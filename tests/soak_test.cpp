@@ -47,6 +47,15 @@ TEST_F(Soak, TheWatchSeesABallPassThroughAFace) {
   }
 }
 
+// Reads a generated course into `world`; the reader must have nothing to say
+// about it.
+void expectReadsCleanly(GolfWorld& world, const soak::RandomCourse& rc) {
+  std::istringstream in(rc.text);
+  ::testing::internal::CaptureStderr();
+  world.readCourseRecords(in, rc.name);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(Soak, RandomCoursesAreTheSameForTheSameSeedAndRead) {
   EXPECT_EQ(soak::randomCourse(3, 17).text, soak::randomCourse(3, 17).text);
   EXPECT_NE(soak::randomCourse(3, 17).text, soak::randomCourse(4, 17).text);
@@ -54,10 +63,7 @@ TEST_F(Soak, RandomCoursesAreTheSameForTheSameSeedAndRead) {
     const soak::RandomCourse rc = soak::randomCourse(1, index);
     SCOPED_TRACE(rc.name);
     GolfWorld world;
-    std::istringstream in(rc.text);
-    ::testing::internal::CaptureStderr();
-    world.readCourseRecords(in, rc.name);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    expectReadsCleanly(world, rc);
     EXPECT_GT(world.triangles.size(), 120u);
     EXPECT_EQ(rc.closed, index % 6 != 5);
   }
@@ -73,10 +79,7 @@ TEST_F(Soak, RailedGreensReadCleanlyAndHoldABallSetOnATee) {
     const soak::RandomCourse rc = soak::railedCourse(1, index);
     SCOPED_TRACE(rc.name);
     GolfWorld world;
-    std::istringstream in(rc.text);
-    ::testing::internal::CaptureStderr();
-    world.readCourseRecords(in, rc.name);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    expectReadsCleanly(world, rc);
     EXPECT_TRUE(rc.closed);
     ASSERT_FALSE(rc.tees.empty());
     float lowest = rc.top;
