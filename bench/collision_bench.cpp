@@ -168,6 +168,12 @@ std::string courseFile(long triangles) {
   return file.string();
 }
 
+// Courses of a thousand to a million triangles, timed in milliseconds.
+void courseSizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("triangles")->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000);
+  b->Unit(benchmark::kMillisecond);
+}
+
 void BM_ReadCourseFile(benchmark::State& state) {
   const std::string file = courseFile(state.range(0));
   std::unique_ptr<GolfWorld> w(newWorld());
@@ -180,13 +186,7 @@ void BM_ReadCourseFile(benchmark::State& state) {
       static_cast<double>(w->triangles.size()) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ReadCourseFile)
-    ->ArgName("triangles")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCourseFile)->Apply(courseSizes);
 
 // What the first step after reading adds: the index over the course.
 void BM_BuildIndex(benchmark::State& state) {
@@ -198,13 +198,7 @@ void BM_BuildIndex(benchmark::State& state) {
   }
   state.counters["triangles"] = static_cast<double>(w.triangles.size());
 }
-BENCHMARK(BM_BuildIndex)
-    ->ArgName("triangles")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildIndex)->Apply(courseSizes);
 
 unsigned usableCores() {
   cpu_set_t set;

@@ -31,8 +31,8 @@ struct WavSamples {
 
 bool decodeWav(std::span<const uint8_t> file, WavSamples& wav, std::string& error);
 
-// Converts to the format, channel count and rate of `to` (an opened device's
-// spec); `out` then holds whole frames of that format.
+// Converts to the format, channel count and rate of `to` (what an opened device
+// plays); `out` then holds whole frames of that format.
 bool convertWav(const WavSamples& wav, const SDL_AudioSpec& to, std::vector<uint8_t>& out,
                 std::string& error);
 

@@ -94,6 +94,19 @@ inline void expectEveryShotEnds(const std::vector<shot_grid::ShotResult>& result
   EXPECT_EQ(bad, 0) << "shots that left the course or never ended";
 }
 
+// A course triangle is a true triangle, and a level one faces up: a ball
+// falling onto a face from behind passes it. Says whether it is level.
+inline bool expectSoundFloor(const Triangle& t) {
+  const Tuple n = t.normal();
+  EXPECT_GT(n.length(), 0.5f) << "degenerate";
+  const float y0 = t.vertices[0].y;
+  const bool level = t.vertices[1].y == y0 && t.vertices[2].y == y0;
+  if (level) {
+    EXPECT_GT(n.y, 0.99f) << "a level triangle faces down; a falling ball passes it";
+  }
+  return level;
+}
+
 // Released at its start, the ball settles there within a second.
 inline void expectBallRestsAtStart(GolfWorld& w) {
   const Tuple start = w.ballStartPosition;

@@ -57,14 +57,8 @@ TEST(ShippedCourse, FloorsFaceUpAndLeaveTheHoleOpen) {
   const size_t first = 4 * 36;
   for (size_t i = first; i < w.triangles.size(); ++i) {
     const Triangle& t = w.triangles[i];
-    const Tuple n = t.normal();
     SCOPED_TRACE(testing::Message() << "triangle " << i << ": " << t);
-    EXPECT_GT(n.length(), 0.5f) << "degenerate";
-    const float y0 = t.vertices[0].y;
-    const bool level = t.vertices[1].y == y0 && t.vertices[2].y == y0;
-    if (level) {
-      EXPECT_GT(n.y, 0.99f) << "a level triangle faces down; a falling ball passes it";
-    }
+    const bool level = expectSoundFloor(t);
 
     // Nothing but the hole itself covers the hole's square at the hole's height.
     bool insideSquare = true, atHoleHeight = true;

@@ -127,12 +127,8 @@ TEST_P(RoundHole, FloorsFaceUpAndLeaveTheHoleOpen) {
     const Triangle& t = w.triangles[i];
     const Tuple n = t.normal();
     SCOPED_TRACE(testing::Message() << "triangle " << i << ": " << t);
-    EXPECT_GT(n.length(), 0.5f) << "degenerate";
+    expectSoundFloor(t);
     const float y0 = t.vertices[0].y;
-    const bool level = t.vertices[1].y == y0 && t.vertices[2].y == y0;
-    if (level) {
-      EXPECT_GT(n.y, 0.99f) << "a level triangle faces down";
-    }
 
     bool insideSquare = true;
     float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
