@@ -102,7 +102,7 @@ void init() {
 void display() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
-  GolfWorld::instance()->displayWorld();
+  GolfWorld::instance()->displayWorld(DrawPath::Fast);
   glutSwapBuffers();
 }
 

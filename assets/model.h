@@ -4,23 +4,25 @@
 // one material, materials), plus the placement and appearance of one instance.
 //
 // The caller places the model (translate by position, rotate by yaw about +y);
-// draw() sends its triangles at the current transform. Filling it from a file
-// is the job of a subclass (MilkshapeModel). Loading never touches GL.
+// drawHere() sends its triangles at the current transform. Filling it from a
+// file is the job of a subclass (MilkshapeModel). Loading never touches GL.
 //
-// draw() sends each mesh's triangles from a display list, compiled at the
-// model's first draw (the model is read and its textures bound by then, and a
-// GL context is current). A display list replays the same commands, so the
-// picture and the current normal, colour and texture coordinate left behind
-// are those of the immediate-mode loop, which stays for the test that
-// compares the two. The geometry must not change after the first draw.
+// The fast path sends each mesh's triangles from a display list, compiled at
+// the model's first fast draw (the model is read and its textures bound by
+// then, and a GL context is current). A display list replays the same
+// commands, so the picture and the current normal, colour and texture
+// coordinate left behind are those of the plain immediate-mode loop. The
+// geometry must not change after the first draw.
 //
-// Invariant that draw() relies on and every loader guarantees: each vertex
+// Invariant that drawHere() relies on and every loader guarantees: each vertex
 // index is below vertices.size(), each triangle index below triangles.size(),
 // and each non-negative material index below materials.size().
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "course/draw_path.h"
 #include "physics/geometry.h"
 
 class Model {
@@ -61,21 +63,19 @@ class Model {
   std::vector<Vertex> vertices;
 
   Model() = default;
-  virtual ~Model();
+  virtual ~Model() = default;
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
 
   // Fills an empty model from a file; false (model left empty) on failure.
   virtual bool loadModelData(const char* filename) = 0;
 
-  // Sends every mesh's triangles to GL; defined with the drawing code. A
-  // translucent model at opacity 0 adds nothing under its additive blend: its
-  // triangles are left out, and the normal and texture coordinate of its last
-  // corner are set in their place, so the state it leaves is the same.
-  void draw();
-  // The same, always in immediate mode and never leaving anything out: the
-  // way every frame was drawn before the display lists.
-  void drawImmediate();
+  // Sends every mesh's triangles to GL at the current transform; defined with
+  // the drawing code. On the fast path a translucent model at opacity 0, which
+  // adds nothing under its additive blend, has its triangles left out, and the
+  // normal and texture coordinate of its last corner are set in their place,
+  // so the state it leaves is the same.
+  void drawHere(DrawPath path);
   // Makes no texture objects: every model is drawn untextured.
   void reloadTextures() {}
 
@@ -87,20 +87,18 @@ class Model {
   void shareGeometryOf(Model& owner) {
     geometryOwner = owner.geometryOwner ? owner.geometryOwner : &owner;
   }
-  // The model whose arrays draw() sends: the owner, or this model itself.
+  // The model whose arrays drawHere() sends: the owner, or this model itself.
   const Model& geometry() const { return geometryOwner ? *geometryOwner : *this; }
 
-  // Frees the display lists; set by the drawing code when it makes the first,
-  // so that the file decoders stay free of GL.
-  static inline void (*releaseLists)(uint32_t first, int count) = nullptr;
+  // The meshes' display lists, one each in mesh order. The drawing code makes
+  // them together with the deleter that frees them, so the file decoders
+  // stay free of GL.
+  struct MeshLists {
+    uint32_t first = 0;
+    int count = 0;
+  };
 
  private:
   Model* geometryOwner = nullptr;
-  uint32_t firstList = 0;  // the meshes' display lists, one each, in mesh order
-  int listCount = 0;
-  void drawMeshes(bool immediate);
+  std::unique_ptr<MeshLists, void (*)(MeshLists*)> lists{nullptr, nullptr};
 };
-
-inline Model::~Model() {
-  if (listCount > 0 && releaseLists != nullptr) releaseLists(firstList, listCount);
-}

@@ -1,5 +1,5 @@
-// Model::draw: a model's triangles at the current transform, from one display
-// list per mesh; Model::drawImmediate sends the same commands one by one.
+// Model::drawHere: a model's triangles at the current transform, on the fast
+// path from one display list per mesh, on the plain path command by command.
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -41,21 +41,15 @@ void sendTriangles(const Model& m, const Model::Mesh& mesh) {
   glEnd();
 }
 
-void deleteLists(uint32_t first, int count) {
-  glDeleteLists(first, count);
+void deleteLists(Model::MeshLists* lists) {
+  glDeleteLists(lists->first, lists->count);
+  delete lists;
 }
 
 }  // namespace
 
-void Model::draw() {
-  drawMeshes(false);
-}
-
-void Model::drawImmediate() {
-  drawMeshes(true);
-}
-
-void Model::drawMeshes(bool immediate) {
+void Model::drawHere(DrawPath path) {
+  const bool immediate = path == DrawPath::Plain;
   // A model sharing another's geometry draws the owner's arrays from the
   // owner's lists, compiled by whichever of them is drawn first.
   Model& g = geometryOwner ? *geometryOwner : *this;
@@ -63,14 +57,14 @@ void Model::drawMeshes(bool immediate) {
   // fragment of alpha 0 leaves the colour buffer as it was and writes no
   // depth: only the state changes below are needed.
   const bool unseen = !immediate && translucent && opacity <= 0;
-  if (!immediate && g.listCount == 0 && !g.meshes.empty()) {
+  if (!immediate && !g.lists && !g.meshes.empty()) {
     // Compiled only, not run: the first frame draws from the lists too.
-    g.firstList = glGenLists(static_cast<GLsizei>(g.meshes.size()));
-    if (g.firstList != 0) {
-      g.listCount = static_cast<int>(g.meshes.size());
-      releaseLists = deleteLists;
-      for (int i = 0; i < g.listCount; ++i) {
-        glNewList(g.firstList + i, GL_COMPILE);
+    const GLuint first = glGenLists(static_cast<GLsizei>(g.meshes.size()));
+    if (first != 0) {
+      g.lists =
+          decltype(g.lists)(new MeshLists{first, static_cast<int>(g.meshes.size())}, deleteLists);
+      for (int i = 0; i < g.lists->count; ++i) {
+        glNewList(first + i, GL_COMPILE);
         sendTriangles(g, g.meshes[i]);
         glEndList();
       }
@@ -111,10 +105,10 @@ void Model::drawMeshes(bool immediate) {
         glNormal3fv(last.vertexNormals[2]);
         glTexCoord2f(last.s[2], last.t[2]);
       }
-    } else if (immediate || g.listCount == 0) {
+    } else if (immediate || !g.lists) {
       sendTriangles(g, mesh);
     } else {
-      glCallList(g.firstList + static_cast<GLuint>(i));
+      glCallList(g.lists->first + static_cast<GLuint>(i));
     }
   }
   if (texturing) {

@@ -1,19 +1,21 @@
 #pragma once
-// How the course and the scenery reach GL. The game draws the cheap way: one
+// How the course and the scenery reach GL. The game draws the fast way: one
 // display list per model mesh, the glowing models left out while they cannot
 // be seen, and the course's shared state given once for all its triangles.
 // Every pixel and the GL state left behind are those of the plain way, in
 // immediate mode with every call made for every triangle, which stays so
-// that a test can draw a frame both ways and compare.
+// that a frame can be drawn both ways and compared.
 #include <vector>
 
-#include "physics/triangle.h"
+enum class DrawPath {
+  Fast,   // what the game draws every frame
+  Plain,  // immediate mode, every call for every triangle and model
+};
 
-// True: draw the plain way. Only that test sets it.
-extern bool drawImmediately;
+class Triangle;
 
-// Every course triangle in list order, as Triangle::draw would one by one:
-// the invisible (black) ones change nothing; after the last visible one
+// Every course triangle in list order, as Triangle::drawAlone would one by
+// one: the invisible (black) ones change nothing; after the last visible one
 // blending is off, the depth test on, the material set, and the current
 // colour and normal are its colour and face normal.
-void drawCourse(const std::vector<Triangle>& triangles);
+void drawCourse(const std::vector<Triangle>& triangles, DrawPath path);

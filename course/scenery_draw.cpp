@@ -9,8 +9,6 @@
 #include "course/scenery.h"
 #include "world/golf_world.h"
 
-bool drawImmediately = false;
-
 namespace {
 
 void translate(const Tuple& t) {
@@ -20,30 +18,22 @@ void untranslate(const Tuple& t) {
   glTranslatef(-t.x, -t.y, -t.z);
 }
 
-void drawModel(Model* m) {
-  if (drawImmediately) {
-    m->drawImmediate();
-  } else {
-    m->draw();
-  }
-}
-
 // Translate by the model's position, turn by its yaw, draw at `opacity`,
 // undo. The solid models ignore the opacity; the skulls and ghosts glow with
 // the ball's speed, unseen at rest.
-void drawPlaced(Model* m, float opacity) {
+void drawAtItsPlace(Model* m, float opacity, DrawPath path) {
   if (m == nullptr) return;
   translate(m->position);
   glRotatef(m->yaw, 0, 1, 0);
   m->opacity = opacity;
-  drawModel(m);
+  m->drawHere(path);
   glRotatef(-m->yaw, 0, 1, 0);
   untranslate(m->position);
 }
 
 }  // namespace
 
-void GolfWorld::drawModels() {
+void GolfWorld::drawScenery(DrawPath path) {
   // A world built without scenery has no models; the frame still relies on
   // the state the scenery hands on.
   if (skull1 != nullptr) {
@@ -53,7 +43,7 @@ void GolfWorld::drawModels() {
     for (Model* m :
          {static_cast<Model*>(goblin1), static_cast<Model*>(goblin2), static_cast<Model*>(goblin3),
           static_cast<Model*>(stones1), static_cast<Model*>(stones2)}) {
-      drawPlaced(m, 1);
+      drawAtItsPlace(m, 1, path);
     }
 
     // Ghosts drift about fixed anchors.
@@ -67,7 +57,7 @@ void GolfWorld::drawModels() {
     for (const auto& g : ghosts) {
       if (g.model == nullptr) continue;
       translate(g.anchor);
-      drawPlaced(g.model, 0.2f * speed);
+      drawAtItsPlace(g.model, 0.2f * speed, path);
       untranslate(g.anchor);
     }
 
@@ -81,16 +71,16 @@ void GolfWorld::drawModels() {
       translate(p.translation);
       glRotatef(p.yaw, 0, 1, 0);
       glRotatef(p.tilt, 1, 0, 0);
-      drawModel(paddleModel);
+      paddleModel->drawHere(path);
       glRotatef(-p.tilt, 1, 0, 0);
       glRotatef(-p.yaw, 0, 1, 0);
       untranslate(p.translation);
     }
 
-    drawPlaced(skull1, 0.2f * speed);
-    drawPlaced(skull2, 0.13f * speed);
-    drawPlaced(skull3, 0.1f * speed);
-    drawPlaced(skull4, 0.07f * speed);
+    drawAtItsPlace(skull1, 0.2f * speed, path);
+    drawAtItsPlace(skull2, 0.13f * speed, path);
+    drawAtItsPlace(skull3, 0.1f * speed, path);
+    drawAtItsPlace(skull4, 0.07f * speed, path);
 
     untranslate(ballPos);
   }

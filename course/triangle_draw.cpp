@@ -10,7 +10,7 @@ const GLfloat kShininess = 50.0f;
 
 // Course surfaces are flat, lit and untextured: texturing is already off when
 // the frame reaches the course, because the room and stairs leave it off.
-void Triangle::draw() const {
+void Triangle::drawAlone() const {
   // Black marks an invisible wall: it stays in the course and still collides.
   if (color.x == 0 && color.y == 0 && color.z == 0) return;
 
@@ -31,15 +31,15 @@ void Triangle::draw() const {
   glEnd();
 }
 
-// The blend, depth and material calls of Triangle::draw give the same values
+// The blend, depth and material calls of Triangle::drawAlone give the same values
 // for every triangle, so they are made once, before the first visible one,
 // and every visible triangle goes into one primitive with its colour given
 // between triangles: GL rasterises each triangle of a GL_TRIANGLES primitive
 // on its own, so the pixels are those of one primitive per triangle (the
 // frame comparison probe checks it).
-void drawCourse(const std::vector<Triangle>& triangles) {
-  if (drawImmediately) {
-    for (const Triangle& t : triangles) t.draw();
+void drawCourse(const std::vector<Triangle>& triangles, DrawPath path) {
+  if (path == DrawPath::Plain) {
+    for (const Triangle& t : triangles) t.drawAlone();
     return;
   }
   bool begun = false;

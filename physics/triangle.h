@@ -48,9 +48,10 @@ class Triangle {
   void stTransform();
   void setVisual(const Tuple& newColor) { color = newColor; }
 
-  // Draws the triangle lit in its colour (nothing when it is black). Defined
-  // with the drawing code; the headless programs never call it.
-  void draw() const;
+  // Draws the triangle on its own, lit in its colour (nothing when it is
+  // black), setting every state it needs. Defined with the drawing code; the
+  // headless programs never call it.
+  void drawAlone() const;
 };
 
 // "V: [v0], [v1], [v2];" and a line end, then a flush.

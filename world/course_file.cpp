@@ -55,7 +55,7 @@ std::string shortNumber(float f) {
 
 void GolfWorld::clearCourse() {
   triangles.clear();
-  boxesStale = true;
+  triangleIndexStale = true;
 }
 
 std::string courseFileProblem(const std::string& filename) {

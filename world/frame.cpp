@@ -57,14 +57,15 @@ constexpr float kHoledLineY = -0.2f;
 
 }  // namespace
 
-// One frame, seen from the camera. The caller has cleared the buffers and
-// loaded the identity; it swaps the buffers afterwards.
-void GolfWorld::displayWorld() {
+// One frame, seen from the camera, drawn along `path` (the game's is Fast).
+// The caller has cleared the buffers and loaded the identity; it swaps the
+// buffers afterwards.
+void GolfWorld::displayWorld(DrawPath path) {
   camera.Look();
   // A move made here shows from the next frame on: this frame's view is set.
   CheckForMovement();
 
-  drawCourse(triangles);
+  drawCourse(triangles, path);
   ball.draw();
 
   // The flag over the hole: a pole and a pennant pointing along -z.
@@ -82,7 +83,7 @@ void GolfWorld::displayWorld() {
 
   drawRoom();
   drawStairs();
-  drawModels();
+  drawScenery(path);
 
   // Aiming and holed states only; nothing while the ball rolls.
   if (paused) drawPowerBar();

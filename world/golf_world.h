@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "camera/camera.h"
+#include "course/draw_path.h"
 #include "physics/collision_detector.h"
 #include "physics/geometry.h"
 #include "physics/golf_ball.h"
@@ -155,10 +156,10 @@ class GolfWorld {
   // Scenery (course/scenery.cpp, course/scenery_draw.cpp).
   void loadModels();
   void updateModels();
-  void drawModels();
+  void drawScenery(DrawPath path);
 
   // Drawing (world/frame.cpp, course/room.cpp).
-  void displayWorld();
+  void displayWorld(DrawPath path);
   void drawPowerBar();
   void drawRoom();
   void drawStairs();
@@ -183,10 +184,10 @@ class GolfWorld {
 
   // The course's collision index and its lowest corner's height. Rebuilt by
   // the next step after the course changes through addTriangle or readFile
-  // (which set boxesStale), or when its size changes any other way.
+  // (which set triangleIndexStale), or when its size changes any other way.
   TriangleIndex triangleIndex;
   size_t indexedTriangles = 0;
-  bool boxesStale = true;
+  bool triangleIndexStale = true;
   float lowestCorner;
   // Kept between steps to save allocations: the triangles a sub-step's sweep
   // may touch, and the contacts it found among them.

@@ -21,8 +21,8 @@ void GolfWorld::timeStep() {
 
   updateModels();
 
-  if (boxesStale || indexedTriangles != triangles.size()) {
-    boxesStale = false;
+  if (triangleIndexStale || indexedTriangles != triangles.size()) {
+    triangleIndexStale = false;
     indexedTriangles = triangles.size();
     triangleIndex.build(triangles);
     lowestCorner = std::numeric_limits<float>::infinity();

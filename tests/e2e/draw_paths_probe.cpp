@@ -76,9 +76,8 @@ void readCurrent(Drawn& d) {
 
 void expectSameCurrent(const Drawn& plain, const Drawn& fast, const char* what) {
   EXPECT_EQ(std::memcmp(plain.normal, fast.normal, sizeof plain.normal), 0)
-      << what << ": normal " << plain.normal[0] << " " << plain.normal[1] << " "
-      << plain.normal[2] << " became " << fast.normal[0] << " " << fast.normal[1] << " "
-      << fast.normal[2];
+      << what << ": normal " << plain.normal[0] << " " << plain.normal[1] << " " << plain.normal[2]
+      << " became " << fast.normal[0] << " " << fast.normal[1] << " " << fast.normal[2];
   EXPECT_EQ(std::memcmp(plain.color, fast.color, sizeof plain.color), 0) << what << ": colour";
   EXPECT_EQ(std::memcmp(plain.texCoord, fast.texCoord, sizeof plain.texCoord), 0)
       << what << ": texture coordinate";
@@ -146,14 +145,12 @@ class DrawPaths : public ::testing::Test {
     initState();
   }
   void TearDown() override {
-    drawImmediately = false;
     copies.reset();  // before the world, whose models the copies may hold
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     GolfWorld::hooks = WorldHooks{};
   }
 
   Drawn frame(bool plain) {
-    drawImmediately = plain;
     if (plain) copies->swapIn();
     // Each frame starts from the same current values, whatever the last left.
     glColor4f(0.1f, 0.2f, 0.3f, 1);
@@ -161,7 +158,7 @@ class DrawPaths : public ::testing::Test {
     glTexCoord2f(0.5f, 0.5f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    world->displayWorld();
+    world->displayWorld(plain ? DrawPath::Plain : DrawPath::Fast);
     Drawn d;
     readCurrent(d);
     d.pixels.resize(size_t{kSize} * kSize * 4);
@@ -170,7 +167,6 @@ class DrawPaths : public ::testing::Test {
     glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, d.pixels.data());
     glutSwapBuffers();
     if (plain) copies->swapIn();
-    drawImmediately = false;
     return d;
   }
 
@@ -225,11 +221,10 @@ TEST_F(DrawPaths, SceneryLeavesTheSameCurrentValues) {
     world->paddleVisible = paddle;
     Drawn d[2];
     for (int plain = 0; plain < 2; ++plain) {
-      drawImmediately = plain == 1;
       if (plain) copies->swapIn();
       glNormal3f(0, 0, 1);
       glTexCoord2f(0.5f, 0.5f);
-      world->drawModels();
+      world->drawScenery(plain ? DrawPath::Plain : DrawPath::Fast);
       readCurrent(d[plain]);
       if (plain) copies->swapIn();
     }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "assets/textures.h"
+#include "course/draw_path.h"
 #include "world/golf_world.h"
 #include "world/round.h"
 
@@ -109,7 +110,7 @@ TEST_F(GlStateTest, DrawnTriangleLeavesItsColourAndFaceNormal) {
   t.contactNormal = Tuple(1, 0, 0);  // a contact's normal: not what is drawn
   glEnable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
-  t.draw();
+  t.drawAlone();
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
   expectColor(0.25f, 0.5f, 0.75f);
@@ -125,7 +126,7 @@ TEST_F(GlStateTest, BlackTriangleChangesNothing) {
   t.setVisual(Tuple(-0.0f, 0, 0));  // negative zero is black too
   glEnable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
-  t.draw();
+  t.drawAlone();
   EXPECT_TRUE(glIsEnabled(GL_BLEND));
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
   expectColor(0.1f, 0.2f, 0.3f);
@@ -171,7 +172,7 @@ TEST_F(GlStateTest, WholeFrameEndsWithTexturingOffAndDepthOn) {
   for (bool paused : {true, false}) {
     world->paused = paused;
     glLoadIdentity();
-    world->displayWorld();
+    world->displayWorld(DrawPath::Fast);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
