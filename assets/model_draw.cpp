@@ -28,10 +28,10 @@ const GLfloat kSpecular[4] = {0.71f, 0.71f, 0.71f, 1.0f};
 constexpr GLfloat kShininess = 50.0f;
 
 // One normal, one texture coordinate and one vertex per corner, in mesh order.
-void sendTriangles(const Model& m, const Model::Mesh& mesh) {
+void sendTriangles(const ModelGeometry& m, const ModelGeometry::Mesh& mesh) {
   glBegin(GL_TRIANGLES);
   for (int ti : mesh.triangleIndices) {
-    const Model::Triangle& tri = m.triangles[ti];
+    const ModelGeometry::Triangle& tri = m.triangles[ti];
     for (int corner = 0; corner < 3; ++corner) {
       glNormal3fv(tri.vertexNormals[corner]);
       glTexCoord2f(tri.s[corner], tri.t[corner]);
@@ -41,18 +41,18 @@ void sendTriangles(const Model& m, const Model::Mesh& mesh) {
   glEnd();
 }
 
-void deleteLists(Model::MeshLists* lists) {
+void deleteLists(ModelGeometry::MeshLists* lists) {
   glDeleteLists(lists->first, lists->count);
   delete lists;
 }
 
 }  // namespace
 
-void Model::drawHere(DrawPath path) {
+void Model::drawHere(DrawPath path) const {
   const bool immediate = path == DrawPath::Plain;
-  // A model sharing another's geometry draws the owner's arrays from the
-  // owner's lists, compiled by whichever of them is drawn first.
-  Model& g = geometryOwner ? *geometryOwner : *this;
+  // Every instance of a geometry draws from its lists, compiled by whichever
+  // of them is drawn first.
+  const ModelGeometry& g = *geometry;
   // Under the additive blend (source alpha, one) with the depth test off, a
   // fragment of alpha 0 leaves the colour buffer as it was and writes no
   // depth: only the state changes below are needed.
@@ -61,8 +61,8 @@ void Model::drawHere(DrawPath path) {
     // Compiled only, not run: the first frame draws from the lists too.
     const GLuint first = glGenLists(static_cast<GLsizei>(g.meshes.size()));
     if (first != 0) {
-      g.lists =
-          decltype(g.lists)(new MeshLists{first, static_cast<int>(g.meshes.size())}, deleteLists);
+      g.lists = decltype(g.lists)(
+          new ModelGeometry::MeshLists{first, static_cast<int>(g.meshes.size())}, deleteLists);
       for (int i = 0; i < g.lists->count; ++i) {
         glNewList(first + i, GL_COMPILE);
         sendTriangles(g, g.meshes[i]);
@@ -74,9 +74,9 @@ void Model::drawHere(DrawPath path) {
   const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
   setAppearance(*this);
   for (size_t i = 0; i < g.meshes.size(); ++i) {
-    const Mesh& mesh = g.meshes[i];
+    const ModelGeometry::Mesh& mesh = g.meshes[i];
     if (mesh.materialIndex >= 0) {
-      const Material& mat = g.materials[mesh.materialIndex];
+      const ModelGeometry::Material& mat = g.materials[mesh.materialIndex];
       glMaterialfv(GL_FRONT, GL_AMBIENT, mat.ambient);
       glMaterialfv(GL_FRONT, GL_DIFFUSE, mat.diffuse);
       glMaterialfv(GL_FRONT, GL_SPECULAR, mat.specular);
@@ -101,7 +101,7 @@ void Model::drawHere(DrawPath path) {
       // What the last corner would have left behind; a vertex sets no
       // current value of its own.
       if (!mesh.triangleIndices.empty()) {
-        const Triangle& last = g.triangles[mesh.triangleIndices.back()];
+        const ModelGeometry::Triangle& last = g.triangles[mesh.triangleIndices.back()];
         glNormal3fv(last.vertexNormals[2]);
         glTexCoord2f(last.s[2], last.t[2]);
       }

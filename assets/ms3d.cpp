@@ -52,10 +52,10 @@ bool readFloats(ByteReader& r, float* out, int n) {
 
 // The parsed sections, moved into the model only when the whole file is sound.
 struct Parsed {
-  std::vector<Model::Vertex> vertices;
-  std::vector<Model::Triangle> triangles;
-  std::vector<Model::Mesh> meshes;
-  std::vector<Model::Material> materials;
+  std::vector<ModelGeometry::Vertex> vertices;
+  std::vector<ModelGeometry::Triangle> triangles;
+  std::vector<ModelGeometry::Mesh> meshes;
+  std::vector<ModelGeometry::Material> materials;
 };
 
 // Reads the sections up to the materials, and nothing after them.
@@ -81,7 +81,7 @@ bool parse(ByteReader& r, Parsed& p, std::string& reason) {
   uint16_t count = 0;
   if (!readCount(r, "vertex", "vertices", kVertexBytes, count, reason)) return false;
   p.vertices.resize(count);
-  for (Model::Vertex& v : p.vertices) {
+  for (ModelGeometry::Vertex& v : p.vertices) {
     if (!(r.skip(1) && readFloats(r, v.location, 3) && r.i8(v.boneID) && r.skip(1))) {
       return cutShort("vertex", reason);
     }
@@ -90,7 +90,7 @@ bool parse(ByteReader& r, Parsed& p, std::string& reason) {
   if (!readCount(r, "triangle", "triangles", kTriangleBytes, count, reason)) return false;
   p.triangles.resize(count);
   for (size_t i = 0; i < p.triangles.size(); ++i) {
-    Model::Triangle& t = p.triangles[i];
+    ModelGeometry::Triangle& t = p.triangles[i];
     bool ok = r.skip(2);
     for (int& index : t.vertexIndices) {
       uint16_t v = 0;
@@ -113,7 +113,7 @@ bool parse(ByteReader& r, Parsed& p, std::string& reason) {
   if (!readCount(r, "group", "groups", kGroupFixedBytes, count, reason)) return false;
   p.meshes.resize(count);
   for (size_t g = 0; g < p.meshes.size(); ++g) {
-    Model::Mesh& m = p.meshes[g];
+    ModelGeometry::Mesh& m = p.meshes[g];
     uint16_t n = 0;
     if (!r.skip(1 + kGroupNameBytes) || !r.u16(n) || !r.has(size_t{n} * 2 + 1)) {
       reason = "cut short in group " + str(g) + " (" + str(r.remaining()) + " bytes remain)";
@@ -137,7 +137,7 @@ bool parse(ByteReader& r, Parsed& p, std::string& reason) {
 
   if (!readCount(r, "material", "materials", kMaterialBytes, count, reason)) return false;
   p.materials.resize(count);
-  for (Model::Material& m : p.materials) {
+  for (ModelGeometry::Material& m : p.materials) {
     bool ok = r.skip(kMaterialNameBytes) && readFloats(r, m.ambient, 4) &&
               readFloats(r, m.diffuse, 4) && readFloats(r, m.specular, 4) &&
               readFloats(r, m.emissive, 4) && r.f32(m.shininess) && r.skip(4 + 1) &&
@@ -177,7 +177,6 @@ bool MilkshapeModel::decode(ByteReader& r, std::string& reason) {
   triangles = std::move(p.triangles);
   meshes = std::move(p.meshes);
   materials = std::move(p.materials);
-  reloadTextures();
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// MilkshapeModel: a Model filled from a MilkShape 3D file (versions 3 and 4).
-// Only the static geometry and the material colours are read; joints and
+// MilkshapeModel: a model's geometry read from a MilkShape 3D file (versions
+// 3 and 4). Only the static geometry and the material colours are read; joints and
 // animation after the materials are ignored. Loading makes no GL calls.
 //
 // A file is refused whole - the model stays empty - when it is shorter than
@@ -13,7 +13,7 @@
 
 class ByteReader;
 
-class MilkshapeModel : public Model {
+class MilkshapeModel : public ModelGeometry {
  public:
   MilkshapeModel() = default;
   ~MilkshapeModel() override = default;
@@ -21,7 +21,7 @@ class MilkshapeModel : public Model {
   // Reads the file as far as its materials and fills the model; false, with the model left
   // empty and "FILE: reason" once on standard error, when it cannot be read
   // or is refused.
-  bool loadModelData(const char* filename) override;
+  bool loadModelData(const char* filename);
 
   // The same without the report: false with `reason` in plain words.
   bool readModelFile(const char* filename, std::string& reason);

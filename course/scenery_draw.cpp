@@ -4,7 +4,7 @@
 // fourteen models would otherwise cost fourteen push/pop pairs a frame.
 #include <GL/gl.h>
 
-#include "assets/ms3d.h"
+#include "assets/model.h"
 #include "course/draw_path.h"
 #include "course/scenery.h"
 #include "world/golf_world.h"
@@ -40,20 +40,18 @@ void GolfWorld::drawScenery(DrawPath path) {
     const float speed = ball.speed();
 
     // Opaque models, in world coordinates, with the depth test.
-    for (Model* m :
-         {static_cast<Model*>(goblin1), static_cast<Model*>(goblin2), static_cast<Model*>(goblin3),
-          static_cast<Model*>(stones1), static_cast<Model*>(stones2)}) {
+    for (Model* m : {goblin1.get(), goblin2.get(), goblin3.get(), stones1.get(), stones2.get()}) {
       drawAtItsPlace(m, 1, path);
     }
 
     // Ghosts drift about fixed anchors.
     const struct {
-      MilkshapeModel* model;
+      Model* model;
       Tuple anchor;
-    } ghosts[] = {{ghost1, Tuple(0, 2, 10)},
-                  {ghost2, Tuple(10, -3, 40)},
-                  {ghost3, Tuple(60, 3, 20)},
-                  {ghost4, Tuple(60, 2, 20)}};
+    } ghosts[] = {{ghost1.get(), Tuple(0, 2, 10)},
+                  {ghost2.get(), Tuple(10, -3, 40)},
+                  {ghost3.get(), Tuple(60, 3, 20)},
+                  {ghost4.get(), Tuple(60, 2, 20)}};
     for (const auto& g : ghosts) {
       if (g.model == nullptr) continue;
       translate(g.anchor);
@@ -77,10 +75,10 @@ void GolfWorld::drawScenery(DrawPath path) {
       untranslate(p.translation);
     }
 
-    drawAtItsPlace(skull1, 0.2f * speed, path);
-    drawAtItsPlace(skull2, 0.13f * speed, path);
-    drawAtItsPlace(skull3, 0.1f * speed, path);
-    drawAtItsPlace(skull4, 0.07f * speed, path);
+    drawAtItsPlace(skull1.get(), 0.2f * speed, path);
+    drawAtItsPlace(skull2.get(), 0.13f * speed, path);
+    drawAtItsPlace(skull3.get(), 0.1f * speed, path);
+    drawAtItsPlace(skull4.get(), 0.07f * speed, path);
 
     untranslate(ballPos);
   }

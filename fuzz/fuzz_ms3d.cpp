@@ -15,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     }
     return 0;
   }
-  for (const Model::Triangle& t : model.triangles) {
+  for (const ModelGeometry::Triangle& t : model.triangles) {
     for (int v : t.vertexIndices) {
       if (v < 0 || static_cast<size_t>(v) >= model.vertices.size()) std::abort();
     }
   }
-  for (const Model::Mesh& m : model.meshes) {
+  for (const ModelGeometry::Mesh& m : model.meshes) {
     for (int t : m.triangleIndices) {
       if (t < 0 || static_cast<size_t>(t) >= model.triangles.size()) std::abort();
     }
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
       std::abort();
     }
   }
-  for (const Model::Material& m : model.materials) {
+  for (const ModelGeometry::Material& m : model.materials) {
     if (m.textureFilename.size() > 128) std::abort();
   }
   return 0;

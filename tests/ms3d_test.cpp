@@ -58,7 +58,7 @@ TEST(Ms3dDecode, FillsEverySectionAsStored) {
     EXPECT_EQ(m.vertices[1].boneID, -1);
 
     ASSERT_EQ(m.triangles.size(), 2u);
-    const Model::Triangle& a = m.triangles[0];
+    const ModelGeometry::Triangle& a = m.triangles[0];
     EXPECT_EQ(a.vertexIndices[0], 0);
     EXPECT_EQ(a.vertexIndices[2], 2);
     EXPECT_EQ(m.triangles[1].vertexIndices[0], 3);
@@ -88,7 +88,7 @@ TEST(Ms3dDecode, FillsEverySectionAsStored) {
     EXPECT_EQ(m.materials[1].textureFilename, "");
     EXPECT_EQ(m.materials[1].shininess, 77.0f);
     EXPECT_EQ(m.materials[1].emissive[0], 0.5f);
-    for (const Model::Material& mat : m.materials) EXPECT_EQ(mat.texture, 0u);
+    for (const ModelGeometry::Material& mat : m.materials) EXPECT_EQ(mat.texture, 0u);
   }
 }
 
@@ -276,7 +276,7 @@ TEST(Ms3dThirdParty, RealModels) {
   ASSERT_TRUE(wuson.readModelFile((dir + "/assimp/Wuson.ms3d").c_str(), reason));
   ASSERT_EQ(wuson.meshes.size(), 1u);
   EXPECT_EQ(wuson.meshes[0].materialIndex, -1);
-  for (const Model::Triangle& t : wuson.triangles) {
+  for (const ModelGeometry::Triangle& t : wuson.triangles) {
     for (float tc : t.t) ASSERT_TRUE(tc >= -1 && tc <= 2) << "t flipped to 1 - t";
   }
 }

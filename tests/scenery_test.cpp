@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "assets/ms3d.h"
+#include "assets/model.h"
 #include "world/golf_world.h"
 
 namespace {
@@ -41,6 +41,22 @@ TEST_F(SceneryWorld, LoadModelsPlacesTheFixedModels) {
   EXPECT_TRUE(world->ghost2->translucent);
   EXPECT_FALSE(world->goblin1->translucent);
   expectNear(world->paddleModel->color, 0.3f, 0.35f, 0.1f);
+
+  // Each file is read once: the models drawn from one file share its
+  // geometry, and no two files share one.
+  const GolfWorld& w = *world;
+  const std::shared_ptr<const ModelGeometry> byFile[][4] = {
+      {w.skull1->geometry, w.skull2->geometry, w.skull3->geometry, w.skull4->geometry},
+      {w.ghost1->geometry, w.ghost2->geometry, w.ghost3->geometry, w.ghost4->geometry},
+      {w.goblin1->geometry, w.goblin2->geometry, w.goblin3->geometry, w.goblin1->geometry},
+      {w.stones1->geometry, w.stones2->geometry, w.stones1->geometry, w.stones2->geometry},
+      {w.paddleModel->geometry, w.paddleModel->geometry, w.paddleModel->geometry,
+       w.paddleModel->geometry}};
+  for (size_t f = 0; f < std::size(byFile); ++f) {
+    ASSERT_NE(byFile[f][0], nullptr);
+    for (const auto& g : byFile[f]) EXPECT_EQ(g, byFile[f][0]) << "file " << f;
+    for (size_t other = 0; other < f; ++other) EXPECT_NE(byFile[other][0], byFile[f][0]);
+  }
 }
 
 TEST_F(SceneryWorld, UpdateModelsFollowsSimTime) {
@@ -62,10 +78,11 @@ TEST_F(SceneryWorld, UpdateModelsFollowsSimTime) {
 
   // One call adds one step's worth of yaw: degrees per second x DT.
   const struct {
-    MilkshapeModel* model;
+    const Model* model;
     float yaw;
-  } yaws[] = {{world->skull1, 1}, {world->skull2, 0.01f}, {world->skull3, 5}, {world->skull4, 2},
-              {world->ghost1, 4}, {world->ghost2, 2},     {world->ghost3, 1}, {world->ghost4, 6}};
+  } yaws[] = {{world->skull1.get(), 1}, {world->skull2.get(), 0.01f}, {world->skull3.get(), 5},
+              {world->skull4.get(), 2}, {world->ghost1.get(), 4},     {world->ghost2.get(), 2},
+              {world->ghost3.get(), 1}, {world->ghost4.get(), 6}};
   for (const auto& y : yaws) EXPECT_NEAR(y.model->yaw, y.yaw, 1e-5f);
 
   // Yaw keeps growing, it is not set from the time.

@@ -15,10 +15,12 @@
 // shape builders, the scenery and the room.
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "assets/model.h"
 #include "camera/camera.h"
 #include "course/draw_path.h"
 #include "physics/collision_detector.h"
@@ -28,7 +30,6 @@
 #include "physics/triangle_index.h"
 
 class GolfRound;
-class MilkshapeModel;
 
 // Why a course file cannot be read ("it is a directory", "No such file or
 // directory", ...); empty when it can be opened.
@@ -64,11 +65,12 @@ class GolfWorld {
   std::vector<Triangle> triangles;
   float simTime = 0;
   CollisionDetector collider;
-  MilkshapeModel *skull1 = nullptr, *skull2 = nullptr, *skull3 = nullptr, *skull4 = nullptr;
-  MilkshapeModel *goblin1 = nullptr, *goblin2 = nullptr, *goblin3 = nullptr;
-  MilkshapeModel *stones1 = nullptr, *stones2 = nullptr;
-  MilkshapeModel* paddleModel = nullptr;
-  MilkshapeModel *ghost1 = nullptr, *ghost2 = nullptr, *ghost3 = nullptr, *ghost4 = nullptr;
+  // The scenery; all null in a world built without it.
+  std::unique_ptr<Model> skull1, skull2, skull3, skull4;
+  std::unique_ptr<Model> goblin1, goblin2, goblin3;
+  std::unique_ptr<Model> stones1, stones2;
+  std::unique_ptr<Model> paddleModel;
+  std::unique_ptr<Model> ghost1, ghost2, ghost3, ghost4;
   Tuple ballStartPosition;
   Tuple ballStartVelocity;
   Tuple holeCenter;

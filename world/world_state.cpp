@@ -1,7 +1,6 @@
 #include <iostream>
 #include <limits>
 
-#include "assets/ms3d.h"
 #include "platform/clock.h"
 #include "world/golf_world.h"
 #include "world/round.h"
@@ -29,13 +28,7 @@ GolfWorld::GolfWorld()
   reset();
 }
 
-// The game never destroys its world; tests and tools do, and get the models back.
-GolfWorld::~GolfWorld() {
-  for (MilkshapeModel* m : {skull1, skull2, skull3, skull4, goblin1, goblin2, goblin3, stones1,
-                            stones2, paddleModel, ghost1, ghost2, ghost3, ghost4}) {
-    delete m;
-  }
-}
+GolfWorld::~GolfWorld() = default;
 
 void GolfWorld::reset() {
   ball = GolfBall(ballStartPosition, ballStartVelocity);

@@ -1,8 +1,8 @@
-// The game draws its models from display lists, one copy of each file's
-// geometry for all the models read from it, leaves out the glowing models
-// while they cannot be seen and gives the course's shared state once; the
-// plain way (immediate mode, every call for every triangle, every model with
-// its own copy of its file) is what it must match. Here, in a real Mesa
+// The game draws its models from display lists, one geometry for all the
+// models read from a file, leaves out the glowing models while they cannot be
+// seen and gives the course's shared state once; the plain way (immediate
+// mode, every call for every triangle, every model with its own copy of its
+// file) is what it must match. Here, in a real Mesa
 // context with the real course, models and textures, whole 600 x 600 frames
 // are drawn both ways and compared byte for byte, and so are the current
 // normal, colour and texture coordinate that the scenery leaves behind (the
@@ -83,82 +83,69 @@ void expectSameCurrent(const Drawn& plain, const Drawn& fast, const char* what) 
       << what << ": texture coordinate";
 }
 
-// For the plain frames: every model that shares another's geometry is
-// replaced by one read from its own file, placed and coloured alike.
-class OwnCopies {
- public:
-  explicit OwnCopies(GolfWorld& w)
-      : slots{{&w.skull2, "skulltest.ms3d"}, {&w.skull3, "skulltest.ms3d"},
-              {&w.skull4, "skulltest.ms3d"}, {&w.goblin2, "goblin.ms3d"},
-              {&w.goblin3, "goblin.ms3d"},   {&w.stones2, "stones.ms3d"},
-              {&w.ghost2, "ghostbig.ms3d"},  {&w.ghost3, "ghostbig.ms3d"},
-              {&w.ghost4, "ghostbig.ms3d"}} {
-    for (Slot& s : slots) {
-      s.copy = std::make_unique<MilkshapeModel>();
-      s.copy->loadModelData(s.file);
-    }
-  }
-  // Puts the copies in the world (or the game's models back).
-  void swapIn() {
-    for (Slot& s : slots) {
-      MilkshapeModel* game = *s.slot;
-      s.copy->position = game->position;
-      s.copy->yaw = game->yaw;
-      s.copy->color = game->color;
-      s.copy->translucent = game->translucent;
-      s.copy->opacity = game->opacity;
-      *s.slot = s.copy.release();
-      s.copy.reset(game);
-    }
-  }
-  void sharedOnly() const {
-    for (const Slot& s : slots) {
-      ASSERT_NE(&(*s.slot)->geometry(), *s.slot) << s.file << ": a model with its own copy";
-      ASSERT_TRUE((*s.slot)->triangles.empty()) << s.file;
-      ASSERT_EQ(s.copy->triangles.size(), (*s.slot)->geometry().triangles.size()) << s.file;
-    }
-  }
-
- private:
-  struct Slot {
-    MilkshapeModel** slot;
-    const char* file;
-    std::unique_ptr<MilkshapeModel> copy{};
-  };
-  Slot slots[9];
+// The scenery's models and the file each is read from.
+const struct {
+  std::unique_ptr<Model> GolfWorld::*model;
+  const char* file;
+} kScenery[] = {
+    {&GolfWorld::skull1, "skulltest.ms3d"}, {&GolfWorld::skull2, "skulltest.ms3d"},
+    {&GolfWorld::skull3, "skulltest.ms3d"}, {&GolfWorld::skull4, "skulltest.ms3d"},
+    {&GolfWorld::goblin1, "goblin.ms3d"},   {&GolfWorld::goblin2, "goblin.ms3d"},
+    {&GolfWorld::goblin3, "goblin.ms3d"},   {&GolfWorld::stones1, "stones.ms3d"},
+    {&GolfWorld::stones2, "stones.ms3d"},   {&GolfWorld::paddleModel, "paddle.ms3d"},
+    {&GolfWorld::ghost1, "ghostbig.ms3d"},  {&GolfWorld::ghost2, "ghostbig.ms3d"},
+    {&GolfWorld::ghost3, "ghostbig.ms3d"},  {&GolfWorld::ghost4, "ghostbig.ms3d"},
 };
 
 class DrawPaths : public ::testing::Test {
  protected:
+  // Two worlds on the real course: `fast` as the game builds it, and `plain`,
+  // whose every model is given a geometry read from its file for it alone.
+  // The textures are loaded once; both worlds' rooms bind them.
   void SetUp() override {
     ASSERT_EQ(chdir(WP_GAME_DIR), 0) << "the built game directory " << WP_GAME_DIR;
-    GolfWorld::hooks = WorldHooks{};
-    GolfWorld::hooks.console = &console;
-    GolfWorld::hooks.loadTextures = loadAllTextures;
-    GolfWorld::hooks.loadScenery = true;
-    world = std::make_unique<GolfWorld>();
-    ASSERT_FALSE(world->skull1->triangles.empty()) << "the models were not built";
-    ASSERT_TRUE(world->readFile("config.txt"));
-    world->reset();
-    copies = std::make_unique<OwnCopies>(*world);
-    copies->sharedOnly();
+    fast = makeWorld(loadAllTextures);
+    plain = makeWorld(nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const auto& s : kScenery) {
+      auto own = std::make_shared<MilkshapeModel>();
+      ASSERT_TRUE(own->loadModelData(s.file)) << s.file;
+      (plain.get()->*s.model)->geometry = std::move(own);
+    }
     initState();
   }
   void TearDown() override {
-    copies.reset();  // before the world, whose models the copies may hold
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     GolfWorld::hooks = WorldHooks{};
   }
 
-  Drawn frame(bool plain) {
-    if (plain) copies->swapIn();
+  std::unique_ptr<GolfWorld> makeWorld(void (*loadTextures)()) {
+    GolfWorld::hooks = WorldHooks{};
+    GolfWorld::hooks.console = &console;
+    GolfWorld::hooks.loadTextures = loadTextures;
+    GolfWorld::hooks.loadScenery = true;
+    auto w = std::make_unique<GolfWorld>();
+    EXPECT_FALSE(w->skull1->geometry->triangles.empty()) << "the models were not built";
+    EXPECT_TRUE(w->readFile("config.txt"));
+    w->reset();
+    return w;
+  }
+
+  // Makes the same change to both worlds.
+  template <typename Change>
+  void both(Change change) {
+    change(*fast);
+    change(*plain);
+  }
+
+  Drawn frame(GolfWorld& w, DrawPath path) {
     // Each frame starts from the same current values, whatever the last left.
     glColor4f(0.1f, 0.2f, 0.3f, 1);
     glNormal3f(0, 0, 1);
     glTexCoord2f(0.5f, 0.5f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    world->displayWorld(plain ? DrawPath::Plain : DrawPath::Fast);
+    w.displayWorld(path);
     Drawn d;
     readCurrent(d);
     d.pixels.resize(size_t{kSize} * kSize * 4);
@@ -166,28 +153,26 @@ class DrawPaths : public ::testing::Test {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, d.pixels.data());
     glutSwapBuffers();
-    if (plain) copies->swapIn();
     return d;
   }
 
   // The plain frame, then the fast one twice: the first fast frame compiles
   // the display lists, the second only calls them.
   void expectSameFrames(const char* what) {
-    const Drawn plain = frame(true);
+    const Drawn reference = frame(*plain, DrawPath::Plain);
     for (int i = 0; i < 2; ++i) {
-      const Drawn fast = frame(false);
+      const Drawn drawn = frame(*fast, DrawPath::Fast);
       size_t differ = 0;
-      for (size_t p = 0; p < plain.pixels.size(); p += 4) {
-        if (std::memcmp(&plain.pixels[p], &fast.pixels[p], 4) != 0) ++differ;
+      for (size_t p = 0; p < reference.pixels.size(); p += 4) {
+        if (std::memcmp(&reference.pixels[p], &drawn.pixels[p], 4) != 0) ++differ;
       }
       EXPECT_EQ(differ, 0u) << what << ", fast frame " << i + 1 << ": pixels that differ";
-      expectSameCurrent(plain, fast, what);
+      expectSameCurrent(reference, drawn, what);
     }
   }
 
   std::ostringstream console;
-  std::unique_ptr<GolfWorld> world;
-  std::unique_ptr<OwnCopies> copies;
+  std::unique_ptr<GolfWorld> fast, plain;
 };
 
 // The start view while aiming (skulls and ghosts at opacity 0, left out), a
@@ -196,21 +181,25 @@ class DrawPaths : public ::testing::Test {
 TEST_F(DrawPaths, WholeFramesAreTheSame) {
   expectSameFrames("aiming");
 
-  world->paused = false;
-  world->ball.velocity = Tuple(3, 0, -2);
-  for (int i = 0; i < 40; ++i) {
-    world->simTime += static_cast<float>(DT);
-    world->updateModels();
-  }
-  world->paddleSwing = 0.8f;
+  both([](GolfWorld& w) {
+    w.paused = false;
+    w.ball.velocity = Tuple(3, 0, -2);
+    for (int i = 0; i < 40; ++i) {
+      w.simTime += static_cast<float>(DT);
+      w.updateModels();
+    }
+    w.paddleSwing = 0.8f;
+  });
   expectSameFrames("rolling");
 
-  world->ball.velocity = Tuple(0.01f, 0, 0);  // glowing, barely
+  both([](GolfWorld& w) { w.ball.velocity = Tuple(0.01f, 0, 0); });  // glowing, barely
   expectSameFrames("slow");
 
-  world->ball.velocity = Tuple(0, 0, 0);
-  world->paused = true;
-  world->won = true;
+  both([](GolfWorld& w) {
+    w.ball.velocity = Tuple(0, 0, 0);
+    w.paused = true;
+    w.won = true;
+  });
   expectSameFrames("holed");
 }
 
@@ -218,19 +207,22 @@ TEST_F(DrawPaths, WholeFramesAreTheSame) {
 // coordinate after it are those the last skull's last corner leaves.
 TEST_F(DrawPaths, SceneryLeavesTheSameCurrentValues) {
   for (bool paddle : {true, false}) {
-    world->paddleVisible = paddle;
+    both([paddle](GolfWorld& w) { w.paddleVisible = paddle; });
     Drawn d[2];
-    for (int plain = 0; plain < 2; ++plain) {
-      if (plain) copies->swapIn();
+    for (int p = 0; p < 2; ++p) {
       glNormal3f(0, 0, 1);
       glTexCoord2f(0.5f, 0.5f);
-      world->drawScenery(plain ? DrawPath::Plain : DrawPath::Fast);
-      readCurrent(d[plain]);
-      if (plain) copies->swapIn();
+      if (p == 0) {
+        fast->drawScenery(DrawPath::Fast);
+      } else {
+        plain->drawScenery(DrawPath::Plain);
+      }
+      readCurrent(d[p]);
     }
     expectSameCurrent(d[1], d[0], paddle ? "with the paddle" : "without the paddle");
-    const Model::Triangle& last =
-        world->skull1->triangles[world->skull1->meshes.back().triangleIndices.back()];
+    const ModelGeometry& skull = *fast->skull1->geometry;
+    const ModelGeometry::Triangle& last =
+        skull.triangles[skull.meshes.back().triangleIndices.back()];
     EXPECT_EQ(std::memcmp(d[0].normal, last.vertexNormals[2], sizeof d[0].normal), 0);
   }
 }
