@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -44,6 +45,36 @@ TEST_F(Soak, TheWatchSeesABallPassThroughAFace) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
     EXPECT_EQ(watch.crossed(s.p0, s.p1), s.crossed);
+  }
+}
+
+// The step brings a ball that is not finite back to the shot's origin as out
+// of bounds; the watch must still see it as a fault, on an open course too.
+TEST_F(Soak, ABallNoLongerFiniteIsAFaultThoughTheStepBroughtItBack) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* name;
+    float size;  // the floor's half side
+    Tuple from;
+  } cases[] = {
+      {"from a height that is not a number", 10, {0, nan, 0}},
+      {"from an infinite height", 10, {0, inf, 0}},
+      {"on a floor 1e19 across", 1e19f, {0, BALL_RADIUS, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GolfWorld world;
+    const float s = c.size;
+    world.addTriangle(Triangle(Tuple(-s, 0, -s), Tuple(-s, 0, s), Tuple(s, 0, -s)));
+    world.addTriangle(Triangle(Tuple(s, 0, -s), Tuple(-s, 0, s), Tuple(s, 0, s)));
+    soak::TunnelWatch watch(world.triangles);
+    soak::Shot shot;
+    shot.from = c.from;
+    shot.power = 10;
+    const soak::ShotResult r = soak::play(world, watch, shot, false, 1000);
+    EXPECT_EQ(r.fault, soak::Fault::NotFinite) << soak::faultName(r.fault);
+    EXPECT_EQ(r.outcome, soak::Outcome::Fault);
   }
 }
 

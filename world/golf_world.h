@@ -103,6 +103,10 @@ class GolfWorld {
   // Set by a step that brought the ball back from out of bounds; cleared by
   // the next step.
   bool wentOutOfBounds = false;
+  // Whether the last step's sub-steps left the ball's position, velocity and
+  // spin finite: told before an out-of-bounds ball is brought back, which
+  // makes it finite again.
+  bool lastStepFinite = true;
   // The sub-step cap (tests lower it to reach the fallback) and how many
   // sub-steps the last step took.
   int maxSubSteps = MAX_SUB_STEPS;

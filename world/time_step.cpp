@@ -6,6 +6,14 @@
 #include "platform/clock.h"
 #include "world/golf_world.h"
 
+namespace {
+
+bool finite(const Tuple& t) {
+  return std::isfinite(t.x) && std::isfinite(t.y) && std::isfinite(t.z);
+}
+
+}  // namespace
+
 void GolfWorld::timeStep() {
   if (paused) return;
   wentOutOfBounds = false;
@@ -94,6 +102,8 @@ void GolfWorld::timeStep() {
   } else if (ball.mayBeStopped()) {
     pause();
   }
+
+  lastStepFinite = finite(ball.position) && finite(ball.velocity) && finite(ball.spin);
 
   // A ball that has left the course would fall for ever and keep the game in
   // the rolling state, where no key works: bring it back to the shot's origin.
