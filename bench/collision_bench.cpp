@@ -19,6 +19,7 @@
 
 #include "physics/triangle_index.h"
 #include "platform/sound_record.h"
+#include "tools/random_course.h"
 #include "tools/shot_grid.h"
 #include "world/golf_world.h"
 #include "world/step_probe.h"
@@ -45,23 +46,29 @@ GolfWorld* newWorld() {
 int cellsFor(long triangles) {
   return static_cast<int>(std::lround(std::sqrt(triangles / 2.0)));
 }
-float heightAt(int x, int z) {
+float heightAt(float x, float z) {
   return 0.4f * std::sin(0.21f * x) + 0.3f * std::cos(0.17f * z);
 }
 
-template <typename Emit>
-void terrainTriangles(long triangles, Emit emit) {
-  const int cells = cellsFor(triangles);
-  auto at = [&](int i, int j) {
-    const int x = i - cells / 2, z = j - cells / 2;
-    return Tuple(static_cast<float>(x), heightAt(x, z), static_cast<float>(z));
-  };
-  for (int i = 0; i < cells; ++i) {
-    for (int j = 0; j < cells; ++j) {
-      emit(at(i, j), at(i, j + 1), at(i + 1, j));
-      emit(at(i + 1, j), at(i, j + 1), at(i + 1, j + 1));
-    }
+// The terrain as a course file's text, from the soak's course generator: no
+// hole, no clutter, no walls, every cell split alike.
+const std::string& terrainText(long triangles) {
+  static std::map<long, std::string> texts;
+  std::string& text = texts[triangles];
+  if (text.empty()) {
+    const int cells = cellsFor(triangles);
+    soak::CourseRecipe recipe;
+    recipe.name = "terrain";
+    recipe.cells = cells;
+    recipe.cell = 1;
+    recipe.x0 = recipe.z0 = static_cast<float>(-(cells / 2));
+    recipe.relief = heightAt;
+    recipe.randomDiagonals = false;
+    recipe.hole = false;
+    soak::Random random(1);
+    text = soak::buildCourse(recipe, random).text;
   }
+  return text;
 }
 
 GolfWorld& terrainWorld(long triangles) {
@@ -69,13 +76,8 @@ GolfWorld& terrainWorld(long triangles) {
   std::unique_ptr<GolfWorld>& w = worlds[triangles];
   if (!w) {
     w.reset(newWorld());
-    const int cells = cellsFor(triangles);
-    w->triangles.reserve(2 * static_cast<size_t>(cells) * cells);
-    terrainTriangles(triangles, [&](const Tuple& a, const Tuple& b, const Tuple& c) {
-      Triangle t(a, b, c);
-      t.setVisual(Tuple(0.2f, 0.6f, 0.2f));
-      w->addTriangle(t);
-    });
+    std::istringstream in(terrainText(triangles));
+    w->readCourseRecords(in, "terrain");
   }
   return *w;
 }
@@ -156,14 +158,7 @@ std::string courseFile(long triangles) {
   const std::filesystem::path file = dir / ("terrain-" + std::to_string(triangles) + ".txt");
   if (!std::filesystem::exists(file)) {
     std::ofstream out(file);
-    out << "ballposition 0 1 0\n";
-    terrainTriangles(triangles, [&](const Tuple& a, const Tuple& b, const Tuple& c) {
-      char line[256];
-      std::snprintf(line, sizeof line,
-                    "t %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g 0.2 0.6 0.2\n", a.x, a.y, a.z,
-                    b.x, b.y, b.z, c.x, c.y, c.z);
-      out << line;
-    });
+    out << terrainText(triangles);
   }
   return file.string();
 }

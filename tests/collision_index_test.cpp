@@ -17,6 +17,7 @@
 #include "physics/golf_ball.h"
 #include "physics/triangle_index.h"
 #include "platform/sound_record.h"
+#include "tools/random_course.h"
 #include "world/golf_world.h"
 #include "world/step_probe.h"
 
@@ -215,120 +216,51 @@ TEST(CollisionIndex, WhatItCannotBoundItTestsAlwaysAndWhatCannotTouchItLeavesOut
 // ---------------------------------------------------------------------------
 // Whole shots on random courses, both ways.
 
-void addFloor(GolfWorld& w, float y, float size, const Tuple& offset) {
-  const Tuple a = offset + Tuple(-size, y, -size), b = offset + Tuple(-size, y, size),
-              c = offset + Tuple(size, y, -size), d = offset + Tuple(size, y, size);
-  w.addTriangle(Triangle(a, b, c));
-  w.addTriangle(Triangle(c, b, d));
+// Rolling banks and hollows, a few units high, for the terrains below.
+float banks(float x, float z) {
+  return 1.5f * std::sin(0.3f * x) * std::cos(0.23f * z);
 }
 
-// A height field centred on `offset`, with gentle slopes, steep banks and a few cliffs.
-void terrain(GolfWorld& w, Rng& rng, int cells, const Tuple& offset) {
-  std::vector<float> h((cells + 1) * (cells + 1));
-  for (int i = 0; i <= cells; ++i) {
-    for (int j = 0; j <= cells; ++j) {
-      float y = 1.5f * std::sin(0.3f * i) * std::cos(0.23f * j) + uniform(rng, -0.2f, 0.2f);
-      if (uniform(rng, 0, 1) < 0.03f) y += uniform(rng, 2, 6);  // a cliff
-      h[i * (cells + 1) + j] = y;
-    }
-  }
-  auto at = [&](int i, int j) {
-    return offset + Tuple(static_cast<float>(i - cells / 2), h[i * (cells + 1) + j],
-                          static_cast<float>(j - cells / 2));
-  };
-  for (int i = 0; i < cells; ++i) {
-    for (int j = 0; j < cells; ++j) {
-      w.addTriangle(Triangle(at(i, j), at(i, j + 1), at(i + 1, j)));
-      w.addTriangle(Triangle(at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)));
-    }
-  }
-}
-
-// Triangles of every size and shape at random, facing every way, over a floor.
-void soup(GolfWorld& w, Rng& rng, int count, const Tuple& offset) {
-  addFloor(w, -1, 40, offset);
-  for (int n = 0; n < count; ++n) {
-    const Tuple c =
-        offset + Tuple(uniform(rng, -15, 15), uniform(rng, -1, 6), uniform(rng, -15, 15));
-    const float size = logUniform(rng, 0.05f, 8);
-    Tuple a = c + size * randomDirection(rng);
-    Tuple b = c + size * randomDirection(rng);
-    Tuple d = c + size * randomDirection(rng);
-    const int kind = n % 4;
-    if (kind == 1) d = a + logUniform(rng, 1e-4f, 1e-1f) * randomDirection(rng);         // needle
-    if (kind == 2) d = a + uniform(rng, 0, 1) * (b - a) + 1e-4f * randomDirection(rng);  // sliver
-    w.addTriangle(Triangle(a, b, d));
-  }
-}
-
-// Funnels and posts of every proportion, over a floor.
-void cones(GolfWorld& w, Rng& rng, int count, const Tuple& offset) {
-  addFloor(w, 0, 40, offset);
-  for (int n = 0; n < count; ++n) {
-    const Tuple base =
-        offset + Tuple(uniform(rng, -15, 15), uniform(rng, -0.5f, 0.5f), uniform(rng, -15, 15));
-    const Tuple toPeak =
-        Tuple(uniform(rng, -0.5f, 0.5f), uniform(rng, -3, 6), uniform(rng, -0.5f, 0.5f));
-    const Tuple toRim =
-        Tuple(uniform(rng, 0.3f, 4), uniform(rng, -0.3f, 0.3f), uniform(rng, -1, 1));
-    const Tuple color(0.5f, 0.5f, 0.5f);
-    if (n % 2) {
-      w.addInCone(base, toPeak, toRim, color);
-    } else {
-      w.addOutCone(base, toPeak, toRim, color);
-    }
-  }
-}
-
-// Long thin strips on the floor at every angle, thin walls, steep ramps.
-void thinAndSteep(GolfWorld& w, Rng& rng, int count, const Tuple& offset) {
-  addFloor(w, 0, 40, offset);
-  for (int n = 0; n < count; ++n) {
-    const Tuple c = offset + Tuple(uniform(rng, -15, 15), 0, uniform(rng, -15, 15));
-    const float angle = uniform(rng, 0, 6.2831853f);
-    const Tuple along(std::cos(angle), 0, std::sin(angle));
-    const Tuple across(-along.z, 0, along.x);
-    const float length = uniform(rng, 1, 12), width = logUniform(rng, 1e-4f, 0.2f);
-    const float lift = uniform(rng, 0, 0.3f);
-    switch (n % 3) {
-      case 0:  // a strip lying on the floor, slightly raised
-        w.addTriangle(Triangle(c + Tuple(0, lift, 0), c + width * across + Tuple(0, lift, 0),
-                               c + length * along));
-        break;
-      case 1:  // a thin wall
-        w.addTriangle(Triangle(c, c + Tuple(0, uniform(rng, 0.2f, 3), 0) + width * along,
-                               c + length * along));
-        break;
-      default:  // a steep ramp
-        w.addTriangle(Triangle(c, c + width * across + Tuple(0, length * 3, 0) + length * along,
-                               c + length * along));
-        break;
-    }
-  }
+// A course of the soak's kind, 40 units a side with a hole and open to the
+// sky, its corner at `corner`: a terrain of unit cells, or a floor of ten
+// cells a side under clutter.
+soak::CourseRecipe openCourse(const char* name, const Tuple& corner, float ripple,
+                              soak::Clutter clutter = soak::Clutter::None, int count = 0) {
+  soak::CourseRecipe r;
+  r.name = name;
+  r.cells = clutter == soak::Clutter::None ? 40 : 10;
+  r.cell = 40.0f / static_cast<float>(r.cells);
+  r.x0 = corner.x;
+  r.y0 = corner.y;
+  r.z0 = corner.z;
+  r.ripple = ripple;
+  r.clutter = clutter;
+  r.clutterCount = count;
+  return r;
 }
 
 struct CourseCase {
-  const char* name;
-  void (*build)(GolfWorld&, Rng&, const Tuple& offset);
-  Tuple offset;
-  float startHeight;  // above every surface the shots start over
+  soak::CourseRecipe recipe;
 };
 void PrintTo(const CourseCase& c, std::ostream* os) {
-  *os << c.name;
+  *os << c.recipe.name;
 }
 
+CourseCase terrain(const char* name, const Tuple& corner) {
+  soak::CourseRecipe r = openCourse(name, corner, 0.2f);
+  r.relief = banks;
+  return {r};
+}
+
+// Terrains with steep banks, near the origin and far out (where rounding is
+// coarse); floors with a soup of triangles of every size facing every way,
+// with cones of every proportion, and with slivers and tiny triangles.
 const CourseCase kCourses[] = {
-    {"terrain", [](GolfWorld& w, Rng& r, const Tuple& o) { terrain(w, r, 40, o); }, {0, 0, 0}, 8},
-    {"terrain far out",
-     [](GolfWorld& w, Rng& r, const Tuple& o) { terrain(w, r, 30, o); },
-     {30000, 1500, -20000},
-     8},
-    {"soup", [](GolfWorld& w, Rng& r, const Tuple& o) { soup(w, r, 2500, o); }, {0, 0, 0}, 1},
-    {"cones", [](GolfWorld& w, Rng& r, const Tuple& o) { cones(w, r, 60, o); }, {0, 0, 0}, 1},
-    {"thin and steep",
-     [](GolfWorld& w, Rng& r, const Tuple& o) { thinAndSteep(w, r, 2500, o); },
-     {0, 0, 0},
-     1},
+    terrain("terrain", {-20, 0, -20}),
+    terrain("terrain far out", {29980, 1500, -20020}),
+    {openCourse("soup", {-20, 0, -20}, 0.02f, soak::Clutter::Soup, 2500)},
+    {openCourse("cones", {-20, 0, -20}, 0.02f, soak::Clutter::Cones, 60)},
+    {openCourse("thin and tiny", {-20, 0, -20}, 0.02f, soak::Clutter::ThinAndTiny, 2500)},
 };
 
 class BothWays : public ::testing::TestWithParam<CourseCase> {
@@ -350,11 +282,12 @@ void expectSameBall(const GolfBall& a, const GolfBall& b, int shot, int step) {
 }
 
 TEST_P(BothWays, EveryStepIsBitForBitTheSame) {
-  const CourseCase& course = GetParam();
+  soak::Random random(2024);
+  const soak::RandomCourse course = soak::buildCourse(GetParam().recipe, random);
   GolfWorld indexed, everyTriangle;
   for (GolfWorld* w : {&indexed, &everyTriangle}) {
-    Rng rng(2024);
-    course.build(*w, rng, course.offset);
+    std::istringstream in(course.text);
+    w->readCourseRecords(in, course.name);
   }
   StepProbe::testEveryTriangle(everyTriangle, true);
   std::vector<StepProbe::Contact> logIndexed, logEvery;
@@ -368,9 +301,9 @@ TEST_P(BothWays, EveryStepIsBitForBitTheSame) {
     // From a little above somewhere on the course, as putts that land and
     // roll, and every third as a shot far faster than the player can make
     // (long sweeps) that strikes down into the course.
-    const Tuple from =
-        course.offset + Tuple(uniform(rng, -12, 12), course.startHeight + uniform(rng, 0, 2),
-                              uniform(rng, -12, 12));
+    const Tuple from((course.x0 + course.x1) / 2 + uniform(rng, -12, 12),
+                     course.top + uniform(rng, 0, 2),
+                     (course.z0 + course.z1) / 2 + uniform(rng, -12, 12));
     Tuple velocity(uniform(rng, -12, 12), uniform(rng, -3, 0), uniform(rng, -12, 12));
     if (shot % 3 == 2) {
       velocity =
@@ -414,7 +347,7 @@ TEST_P(BothWays, EveryStepIsBitForBitTheSame) {
 
 INSTANTIATE_TEST_SUITE_P(RandomCourses, BothWays, ::testing::ValuesIn(kCourses),
                          [](const ::testing::TestParamInfo<CourseCase>& info) {
-                           std::string name = info.param.name;
+                           std::string name = info.param.recipe.name;
                            std::replace(name.begin(), name.end(), ' ', '_');
                            return name;
                          });

@@ -170,7 +170,13 @@ RandomCourse buildCourse(const CourseRecipe& recipe, Random& r) {
         out << " 0.1 0.1 0.1\n";
         continue;
       }
-      if (!recipe.randomDiagonals || r.chance(0.5)) {
+      if (!recipe.randomDiagonals) {
+        // Every cell alike, with its corners in the order the benchmarks'
+        // terrain has always had: a rolling ball's path depends on it to the
+        // last bit, and with it the figures.
+        putTriangle(out, a, b, cc, up);
+        putTriangle(out, cc, b, d, up);
+      } else if (r.chance(0.5)) {
         putTriangle(out, a, b, cc, up);
         putTriangle(out, b, d, cc, up);
       } else {
