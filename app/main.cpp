@@ -11,28 +11,9 @@
 #include "app/command_line.h"
 #include "app/step_gate.h"
 #include "assets/textures.h"
+#include "world/gl_setup.h"
 #include "world/golf_world.h"
 #include "world/round.h"
-
-GLfloat ambienceOne[] = {0.1f, 0.1f, 0.1f, 1.0f};
-GLfloat diffuseOne[] = {0.5f, 0.4f, 0.0f, 1.0f};
-GLfloat light_specularOne[] = {0.0f, 0.0f, 0.0f, 1.0f};
-GLfloat LightPositionOne[] = {35.0f, 20.0f, -5.0f, 1.0f};
-
-GLfloat ambienceTwo[] = {0.0f, 0.0f, 0.0f, 1.0f};
-GLfloat diffuseTwo[] = {0.3f, 0.3f, 0.0f, 1.0f};
-GLfloat light_specularTwo[] = {1.0f, 1.0f, 0.0f, 1.0f};
-GLfloat LightPositionTwo[] = {5.0f, 5.0f, -20.0f, 20.0f};  // the point (0.25, 0.25, -1)
-
-GLfloat ambienceThree[] = {0.0f, 0.0f, 0.0f, 1.0f};
-GLfloat diffuseThree[] = {0.3f, 0.0f, 0.0f, 1.0f};
-GLfloat light_specularThree[] = {1.0f, 0.0f, 0.0f, 1.0f};
-GLfloat LightPositionThree[] = {-5.0f, -5.0f, 0.0f, 1.0f};
-
-GLint fogMode[] = {GL_EXP, GL_EXP2, GL_LINEAR};
-GLint fogfilter = 1;  // GL_EXP2
-GLfloat fogColor[] = {0.25f, 0.25f, 0.25f, 0.0f};
-GLfloat g_Shine = 50.0f;
 
 namespace {
 
@@ -49,55 +30,7 @@ const char* const kIntroduction[] = {
     "",
 };
 
-void setLight(GLenum light, const GLfloat* ambient, const GLfloat* diffuse, const GLfloat* position,
-              const GLfloat* specular) {
-  glLightfv(light, GL_AMBIENT, ambient);
-  glLightfv(light, GL_DIFFUSE, diffuse);
-  glLightfv(light, GL_POSITION, position);
-  glLightfv(light, GL_SPECULAR, specular);
-  glEnable(light);
-}
-
 }  // namespace
-
-// The fixed OpenGL state, set once.
-void init() {
-  // The projection is never set again; reshape keeps the viewport square so
-  // the aspect of 1 stays right.
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, 1.0, 1.0, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-
-  glClearColor(0.2f, 0.2f, 0.2f, 0.0f);
-  glClearDepth(1.0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-  glEnable(GL_TEXTURE_2D);
-  glShadeModel(GL_SMOOTH);
-
-  // Given while the model-view matrix is the identity and never again, so the
-  // lights stay fixed to the viewer whatever the camera does.
-  setLight(GL_LIGHT0, ambienceOne, diffuseOne, LightPositionOne, light_specularOne);
-  setLight(GL_LIGHT1, ambienceTwo, diffuseTwo, LightPositionTwo, light_specularTwo);
-  setLight(GL_LIGHT2, ambienceThree, diffuseThree, LightPositionThree, light_specularThree);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_COLOR_MATERIAL);
-
-  glFogi(GL_FOG_MODE, fogMode[fogfilter]);
-  glFogfv(GL_FOG_COLOR, fogColor);
-  glFogf(GL_FOG_DENSITY, 0.035f);
-  glHint(GL_FOG_HINT, GL_DONT_CARE);
-  glFogf(GL_FOG_START, 4.0f);  // start and end matter only to GL_LINEAR
-  glFogf(GL_FOG_END, 5.0f);
-  glEnable(GL_FOG);
-
-  const GLfloat specular[] = {0.71f, 0.71f, 0.71f, 1.0f};
-  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
-  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, g_Shine);
-}
 
 void display() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -163,7 +96,7 @@ int main(int argc, char** argv) {
   glutKeyboardFunc(golfkeyboard);
   glutSpecialFunc(golfkeyboard2);
   glutMouseFunc(golfmouse);
-  init();
+  setFixedGlState();
 
   // The world loads its textures and scenery only when asked: the headless
   // tools build worlds without them.

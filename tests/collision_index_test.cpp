@@ -180,7 +180,11 @@ TEST(CollisionIndex, GrazingRandomTrianglesAnywhere) {
     }
     if (Triangle(shape.v[0], shape.v[1], shape.v[2]).normal() == Tuple(0, 0, 0)) continue;
     SCOPED_TRACE(n);
-    graze(shape, 2000, 30, rng);
+    // Both outcomes occur in good number, so each triangle's boundary was
+    // really probed (about half the sweeps touch).
+    const int contacts = graze(shape, 2000, 30, rng);
+    EXPECT_GT(contacts, 200);
+    EXPECT_LT(contacts, 1800);
     if (HasFailure()) return;
   }
 }

@@ -21,46 +21,13 @@
 #include "assets/ms3d.h"
 #include "assets/textures.h"
 #include "course/draw_path.h"
+#include "world/gl_setup.h"
 #include "world/golf_world.h"
+#include "world/round.h"
 
 namespace {
 
 constexpr int kSize = 600;
-
-// The game's fixed state, in kind: perspective, three lights, colour
-// material, fog, the depth test.
-void initState() {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, 1.0, 1.0, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glViewport(0, 0, kSize, kSize);
-  glClearColor(0.2f, 0.2f, 0.2f, 0.0f);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glShadeModel(GL_SMOOTH);
-  const GLfloat a0[] = {0.1f, 0.1f, 0.1f, 1}, d0[] = {0.5f, 0.4f, 0, 1}, p0[] = {35, 20, -5, 1};
-  const GLfloat d1[] = {0.3f, 0.3f, 0, 1}, s1[] = {1, 1, 0, 1}, p1[] = {5, 5, -20, 20};
-  const GLfloat d2[] = {0.3f, 0, 0, 1}, s2[] = {1, 0, 0, 1}, p2[] = {-5, -5, 0, 1};
-  glLightfv(GL_LIGHT0, GL_AMBIENT, a0);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, d0);
-  glLightfv(GL_LIGHT0, GL_POSITION, p0);
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, d1);
-  glLightfv(GL_LIGHT1, GL_SPECULAR, s1);
-  glLightfv(GL_LIGHT1, GL_POSITION, p1);
-  glLightfv(GL_LIGHT2, GL_DIFFUSE, d2);
-  glLightfv(GL_LIGHT2, GL_SPECULAR, s2);
-  glLightfv(GL_LIGHT2, GL_POSITION, p2);
-  for (GLenum l : {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2}) glEnable(l);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_COLOR_MATERIAL);
-  const GLfloat fog[] = {0.25f, 0.25f, 0.25f, 0};
-  glFogi(GL_FOG_MODE, GL_EXP2);
-  glFogfv(GL_FOG_COLOR, fog);
-  glFogf(GL_FOG_DENSITY, 0.035f);
-  glEnable(GL_FOG);
-}
 
 // What a frame leaves: its pixels and the current values the next draw reads.
 struct Drawn {
@@ -112,7 +79,10 @@ class DrawPaths : public ::testing::Test {
       ASSERT_TRUE(own->loadModelData(s.file)) << s.file;
       (plain.get()->*s.model)->geometry = std::move(own);
     }
-    initState();
+    // As the game sets it up, with the viewport its reshape gives a square
+    // window.
+    setFixedGlState();
+    glViewport(0, 0, kSize, kSize);
   }
   void TearDown() override {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -157,10 +127,16 @@ class DrawPaths : public ::testing::Test {
   }
 
   // The plain frame, then the fast one twice: the first fast frame compiles
-  // the display lists, the second only calls them.
+  // the display lists, the second only calls them. All three start from the
+  // GL state found here (the first frame of all finds texturing on, as the
+  // game's set-up leaves it; later ones find it as a frame leaves it); then
+  // one more fast frame moves the state on, as the game's next frame would.
   void expectSameFrames(const char* what) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     const Drawn reference = frame(*plain, DrawPath::Plain);
     for (int i = 0; i < 2; ++i) {
+      glPopAttrib();
+      glPushAttrib(GL_ALL_ATTRIB_BITS);
       const Drawn drawn = frame(*fast, DrawPath::Fast);
       size_t differ = 0;
       for (size_t p = 0; p < reference.pixels.size(); p += 4) {
@@ -169,6 +145,8 @@ class DrawPaths : public ::testing::Test {
       EXPECT_EQ(differ, 0u) << what << ", fast frame " << i + 1 << ": pixels that differ";
       expectSameCurrent(reference, drawn, what);
     }
+    glPopAttrib();
+    frame(*fast, DrawPath::Fast);
   }
 
   std::ostringstream console;
@@ -201,6 +179,27 @@ TEST_F(DrawPaths, WholeFramesAreTheSame) {
     w.won = true;
   });
   expectSameFrames("holed");
+}
+
+// The round's lines on the overlay (the status line while aiming, the holed
+// line under the score text), and the views the c and v keys give.
+TEST_F(DrawPaths, RoundLinesAndCameraViewsAreTheSame) {
+  std::ostringstream errors;
+  GolfRound round({"config.txt", "config.txt"}, errors);
+  ASSERT_EQ(round.count(), 2u) << errors.str();
+  both([&round](GolfWorld& w) { w.round = &round; });
+  expectSameFrames("aiming in a round");
+  both([](GolfWorld& w) { w.won = true; });
+  expectSameFrames("holed in a round");
+  both([](GolfWorld& w) {
+    w.round = nullptr;
+    w.won = false;
+    w.aimAngle = 30;
+    w.viewBehindBall();
+  });
+  expectSameFrames("behind the ball");
+  both([](GolfWorld& w) { w.viewFromAbove(); });
+  expectSameFrames("from above");
 }
 
 // The scenery alone: whatever is left out, the normal, colour and texture
