@@ -192,8 +192,8 @@ bool MilkshapeModel::readModelFile(const char* filename, std::string& reason) {
 bool MilkshapeModel::loadModelData(const char* filename) {
   std::string reason;
   if (readModelFile(filename, reason)) return true;
-  // The scenery loads one file for several models (four skulls, four
-  // ghosts); its problem is said once, not once per model.
+  // A world reads each file once for all its models; a problem with it is
+  // said once however many worlds are built (the tests build many).
   static std::set<std::string> reported;
   if (reported.insert(filename).second) std::fprintf(stderr, "%s: %s\n", filename, reason.c_str());
   return false;
