@@ -83,7 +83,8 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
   EXPECT_EQ(round.holedLine(), "Hole 1 of 3, par 3. Total 4 (par 9). Return: next hole");
 
   // The next hole: its course, ball and hole; strokes from 0; without a
-  // camera record the camera starts where a new game's does.
+  // camera record the eye starts behind the ball, the aim at the hole and
+  // the power where a game starts.
   world->camera.PositionCamera(50, 50, 50, 51, 50, 50, 0, 1, 0);
   console.str("");
   press('\r');
@@ -94,9 +95,10 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
   EXPECT_EQ(world->strokes, 0);
   EXPECT_TRUE(world->paused);
   EXPECT_FALSE(world->won);
-  EXPECT_EQ(world->camera.position.x, CCamera().position.x);
-  EXPECT_EQ(world->camera.view.z, CCamera().view.z);
-  EXPECT_EQ(world->aimPower, 12.5f);  // the aim stays, as after R
+  EXPECT_EQ(world->aimAngle, 0);  // the hole lies along +x
+  EXPECT_EQ(world->aimPower, AIM_POWER_START);
+  EXPECT_LT(world->camera.position.x, 2);
+  EXPECT_GT(world->camera.position.y, 0.25f);
   EXPECT_EQ(world->triangles.size(), 144u + 108u);  // the first hole's course is gone
 
   // R starts this hole again, not the round.

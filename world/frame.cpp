@@ -2,7 +2,10 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <cmath>
+
 #include "course/draw_path.h"
+#include "platform/clock.h"
 #include "world/golf_world.h"
 #include "world/power_bar.h"
 #include "world/round.h"
@@ -11,15 +14,16 @@ namespace {
 
 constexpr float kFlagHeight = 5.0f;
 
-void bitmapText(const std::string& text) {
-  for (unsigned char c : text) glutBitmapCharacter(GLUT_BITMAP_TIMES_ROMAN_24, c);
+void bitmapText(const std::string& text, void* font = GLUT_BITMAP_TIMES_ROMAN_24) {
+  for (unsigned char c : text) glutBitmapCharacter(font, c);
 }
 
-// A line the round adds to the overlay, centred across the view with its
-// baseline at overlay height y, in the score text's colour. Unlit and
-// unfogged, and ringed by a one-pixel dark outline, it reads on any
-// background. The GL state is left as it was found.
-void outlinedLine(const std::string& text, float y) {
+// A line the round adds to the overlay, with its baseline at overlay height y,
+// centred across the view or, given `left`, starting there; in the score
+// text's colour. Unlit and unfogged, and ringed by a one-pixel dark outline,
+// it reads on any background. The GL state is left as it was found.
+void outlinedLine(const std::string& text, float y, void* font = GLUT_BITMAP_TIMES_ROMAN_24,
+                  float left = NAN) {
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
   glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
@@ -28,11 +32,11 @@ void outlinedLine(const std::string& text, float y) {
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   const float side = viewport[2] > 0 ? static_cast<float>(viewport[2]) : 600.0f;
-  const float width = 2.0f * static_cast<float>(glutBitmapLength(
-                                 GLUT_BITMAP_TIMES_ROMAN_24,
-                                 reinterpret_cast<const unsigned char*>(text.c_str()))) /
-                      side;
-  const float x = width < 1.96f ? -width / 2 : -0.98f;
+  const float width =
+      2.0f *
+      static_cast<float>(glutBitmapLength(font, reinterpret_cast<const unsigned char*>(text.c_str()))) /
+      side;
+  const float x = !std::isnan(left) ? left : width < 1.96f ? -width / 2 : -0.98f;
 
   // glBitmap with no image moves the raster position by whole pixels.
   glColor3f(0.05f, 0.05f, 0.1f);
@@ -41,12 +45,12 @@ void outlinedLine(const std::string& text, float y) {
       if (dx == 0 && dy == 0) continue;
       glRasterPos2f(x, y);
       glBitmap(0, 0, 0, 0, static_cast<float>(dx), static_cast<float>(dy), nullptr);
-      bitmapText(text);
+      bitmapText(text, font);
     }
   }
   glColor3f(0.5f, 1.0f, 1.0f);
   glRasterPos2f(x, y);
-  bitmapText(text);
+  bitmapText(text, font);
   glPopAttrib();
 }
 
@@ -54,6 +58,40 @@ void outlinedLine(const std::string& text, float y) {
 // the holed line under the two lines of the score text.
 constexpr float kStatusLineY = 0.88f;
 constexpr float kHoledLineY = -0.2f;
+// The keys, above the power bar on the first hole until the first stroke; in
+// a smaller face, so the whole line fits across the view.
+constexpr float kKeysLineY = -0.68f;
+constexpr const char* kKeysLine =
+    "Arrows aim and power  Space shoot  c behind ball  v overview  a follow";
+
+// The overview's marks: a ring round the ball and one round the hole, drawn
+// over everything, unlit and unfogged, a fixed share of their distance wide
+// so they show the same size from any height.
+constexpr float kMarkShare = 0.03f;
+void markRing(const Tuple& at, const CVector3& eye, float r, float g, float b) {
+  const float dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
+  const float radius = kMarkShare * std::sqrt(dx * dx + dy * dy + dz * dz);
+  glColor3f(r, g, b);
+  glBegin(GL_LINE_LOOP);
+  constexpr int kSegments = 24;
+  for (int i = 0; i < kSegments; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / kSegments;
+    glVertex3f(at.x + radius * std::cos(a), at.y, at.z + radius * std::sin(a));
+  }
+  glEnd();
+}
+
+void drawOverviewMarks(const Tuple& ball, const Tuple& hole, const CVector3& eye) {
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_DEPTH_TEST);
+  glLineWidth(3);
+  markRing(ball, eye, 1.0f, 1.0f, 0.0f);
+  markRing(hole, eye, 1.0f, 0.1f, 0.1f);
+  glPopAttrib();
+}
 
 }  // namespace
 
@@ -61,6 +99,15 @@ constexpr float kHoledLineY = -0.2f;
 // The caller has cleared the buffers and loaded the identity; it swaps the
 // buffers afterwards.
 void GolfWorld::displayWorld(DrawPath path) {
+  // In a round the eye may be gliding behind the ball after a stroke.
+  if (glide.active()) glide.apply(camera, platform::clockMillis());
+  // The overview is drawn in thinner fog; the game's comes back with the
+  // attributes at the end of the frame.
+  const bool overview = round && overviewShown;
+  if (overview) {
+    glPushAttrib(GL_FOG_BIT);
+    glFogf(GL_FOG_DENSITY, overviewFogDensity);
+  }
   camera.Look();
   // A move made here shows from the next frame on: this frame's view is set.
   CheckForMovement();
@@ -84,9 +131,11 @@ void GolfWorld::displayWorld(DrawPath path) {
   drawRoom();
   drawStairs();
   drawScenery(path);
+  if (overview) drawOverviewMarks(ball.positionAt(0), holeCenter, camera.position);
 
   // Aiming and holed states only; nothing while the ball rolls.
   if (paused) drawPowerBar();
+  if (overview) glPopAttrib();
   // Turns the view by the mouse's motion, for the next frame.
   if (mouseLook) camera.Update();
 }
@@ -140,6 +189,11 @@ void GolfWorld::drawPowerBar() {
     glVertex2f(0.8f, -0.75f);
     glVertex2f(x, -0.75f);
     glEnd();
+  } else if (round) {
+    // Where the single hole puts it, but drawn as the round's own lines are.
+    glLoadIdentity();
+    outlinedLine(kScoreFirstLine, 0.2f, GLUT_BITMAP_TIMES_ROMAN_24, -0.2f);
+    outlinedLine(strokesLine(strokes), 0.0f, GLUT_BITMAP_TIMES_ROMAN_24, -0.2f);
   } else {
     glLoadIdentity();
     glColor3f(0.5f, 1.0f, 1.0f);
@@ -150,6 +204,9 @@ void GolfWorld::drawPowerBar() {
   }
   if (round) outlinedLine(won ? round->holedLine() : round->statusLine(*this),
                           won ? kHoledLineY : kStatusLineY);
+  if (round && !won && round->current() == 0 && strokes == 0) {
+    outlinedLine(kKeysLine, kKeysLineY, GLUT_BITMAP_HELVETICA_18);
+  }
 
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);

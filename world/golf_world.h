@@ -13,6 +13,7 @@
 // Member functions are split by concern: world_state.cpp (lifecycle),
 // time_step.cpp, course_file.cpp, input.cpp, frame.cpp, and in course/ the
 // shape builders, the scenery and the room.
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -22,6 +23,7 @@
 
 #include "assets/model.h"
 #include "camera/camera.h"
+#include "camera/glide.h"
 #include "course/draw_path.h"
 #include "physics/collision_detector.h"
 #include "physics/geometry.h"
@@ -41,6 +43,11 @@ constexpr float PADDLE_SPEED = 0.08f;
 constexpr float AIM_POWER_MAX = 40.0f;
 constexpr float AIM_POWER_INC = 0.5f;
 constexpr float AIM_ANGLE_INC = 3.0f;
+// The power a new game starts with, and in a round every hole.
+constexpr float AIM_POWER_START = 15.0f;
+// The four posts every course file starts with come first in the triangle
+// list; the hole's own triangles follow them.
+constexpr size_t FIXED_POST_TRIANGLES = 4 * 36;
 
 // How far below the course's lowest corner the ball's centre may fall before
 // the step brings it back to where the shot was taken.
@@ -79,7 +86,7 @@ class GolfWorld {
   bool mouseLook = false;
   int32_t strokes = 0;
   float aimAngle = 0;
-  float aimPower = 15.0f;
+  float aimPower = AIM_POWER_START;
   float paddleSwing = 0;
   bool paddleSwinging = false;
   bool paddleVisible = true;
@@ -96,6 +103,16 @@ class GolfWorld {
   std::optional<StartView> startView;
   // The round being played, or null for the single hole of config.txt.
   GolfRound* round = nullptr;
+
+  // In a round: after each stroke rests the aim turns to the hole and the
+  // eye glides behind the ball (`a` switches this off and on again).
+  bool followBall = true;
+  CameraGlide glide;
+  // In a round, while the overview of `v` is shown: the frame draws it with
+  // this thinner fog and marks the ball and the hole. Any other placing of
+  // the camera ends it.
+  bool overviewShown = false;
+  float overviewFogDensity = 0;
 
   // Where the last shot was taken from (the start after a reset): an
   // out-of-bounds ball is put back here.
@@ -158,6 +175,20 @@ class GolfWorld {
   // v above the middle of the ball and the hole, looking down on both.
   void viewBehindBall();
   void viewFromAbove();
+
+  // The camera that plays along in a round (world/follow.cpp).
+  // The aim from the ball to the hole, to the nearest step of the arrow keys.
+  float aimTowardHole() const;
+  // A hole starts (or starts again): aim at the hole, the starting power,
+  // and the behind-the-ball view unless the file gives the first view.
+  void startHoleAim();
+  // Called by the step that brings the game from rolling back to aiming
+  // (the ball, and any other, at rest, or back from out of bounds): the
+  // follow turns the aim to the hole and glides the eye behind the ball.
+  void afterStrokeRests();
+  // Where c puts the eye in a round, and where v puts it.
+  void placeBehindBallInOpen(bool glideThere);
+  void placeOverview();
 
   // Scenery (course/scenery.cpp, course/scenery_draw.cpp).
   void loadModels();

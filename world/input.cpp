@@ -33,6 +33,12 @@ constexpr float kOverviewLean = 0.05f;
 }  // namespace
 
 void GolfWorld::keyboard(unsigned char key, int, int) {
+  // The follow is a choice for the whole round, made at any time. In free
+  // look the A key steps to the left and arrives here too; it is left to that.
+  if (key == 'a' && round && !mouseLook) {
+    followBall = !followBall;
+    return;
+  }
   if (!paused) return;
   switch (key) {
     case ' ':
@@ -40,6 +46,7 @@ void GolfWorld::keyboard(unsigned char key, int, int) {
       break;
     case 'R':
       reset();
+      if (round) startHoleAim();
       break;
     case 'z': {
       CVector3 eye = camera.Position();
@@ -47,10 +54,18 @@ void GolfWorld::keyboard(unsigned char key, int, int) {
       break;
     }
     case 'c':
-      viewBehindBall();
+      if (round) {
+        placeBehindBallInOpen(false);
+      } else {
+        viewBehindBall();
+      }
       break;
     case 'v':
-      viewFromAbove();
+      if (round) {
+        placeOverview();
+      } else {
+        viewFromAbove();
+      }
       break;
     case kReturn:
       if (won && round) round->next(*this);
@@ -83,7 +98,13 @@ void GolfWorld::keyboard2(int key, int, int) {
 }
 
 void GolfWorld::mouse(int button, int state, int, int) {
-  if (button == kLeftButton && state == kButtonDown) mouseLook = !mouseLook;
+  if (button != kLeftButton || state != kButtonDown) return;
+  mouseLook = !mouseLook;
+  // Free look takes the view from wherever the camera is, glide or overview.
+  if (mouseLook) {
+    glide.stop();
+    overviewShown = false;
+  }
 }
 
 void GolfWorld::CheckForMovement() {

@@ -11,6 +11,11 @@ std::string parText(int par) {
   return par > 0 ? std::to_string(par) : "-";
 }
 
+// The status line's note that the camera no longer follows the ball.
+std::string followNote(const GolfWorld& world) {
+  return world.followBall ? "" : "  Follow off";
+}
+
 }  // namespace
 
 GolfRound::GolfRound(const std::vector<std::string>& files, std::ostream& errors) {
@@ -35,6 +40,7 @@ bool GolfRound::start(GolfWorld& world, size_t index) {
     holes_[i].strokes = -1;
     if (!world.startView) world.camera = CCamera();
     world.reset();
+    world.startHoleAim();
     return true;
   }
   return false;
@@ -80,7 +86,7 @@ std::string GolfRound::statusLine(const GolfWorld& world) const {
   // The stroke about to be played: 1 on the tee.
   return "Hole " + std::to_string(current_ + 1) + " of " + std::to_string(holes_.size()) +
          "  Par " + parText(holes_[current_].par) + "  Stroke " +
-         std::to_string(world.strokes + 1) + "  Power " + power;
+         std::to_string(world.strokes + 1) + "  Power " + power + followNote(world);
 }
 
 std::string GolfRound::holedLine() const {

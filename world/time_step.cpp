@@ -115,6 +115,7 @@ void GolfWorld::timeStep() {
     console() << "Out of bounds" << std::endl;
   }
 
+  if (paused && !won) afterStrokeRests();
   lastStepClock = platform::clockMillis();
 }
 
