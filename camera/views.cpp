@@ -123,7 +123,8 @@ float ViewSpace::firstHit(const Tuple& a, const Tuple& b) const {
 
 float ViewSpace::clearance(const Tuple& p) const {
   float nearest = std::numeric_limits<float>::infinity();
-  for (const Triangle* t : drawn_) nearest = std::min(nearest, (p - closestOnTriangle(p, *t)).length());
+  for (const Triangle* t : drawn_)
+    nearest = std::min(nearest, (p - closestOnTriangle(p, *t)).length());
   return nearest;
 }
 
@@ -134,7 +135,8 @@ bool ViewSpace::inOpenRoom(const Tuple& p, float margin) {
   }
   for (const room::Box& b : room::kRoomSolids) {
     bool inside = true;
-    for (int i = 0; i < 3; ++i) inside = inside && p[i] > b.lo[i] - margin && p[i] < b.hi[i] + margin;
+    for (int i = 0; i < 3; ++i)
+      inside = inside && p[i] > b.lo[i] - margin && p[i] < b.hi[i] + margin;
     if (inside) return false;
   }
   return true;
@@ -204,8 +206,8 @@ CameraPose behindBallView(const ViewSpace& space, const Tuple& ball, float aimAn
   float bestReach = -1, bestRise = 0;
   for (float rise = std::atan2(kBehindUp, across); rise <= kSteepest; rise += kRaiseStep) {
     const Tuple line = std::cos(rise) * bearing + std::sin(rise) * up;
-    const float free = space.firstHit(ball, ball + (reach + kEyeMargin) * line) *
-                       (reach + kEyeMargin);
+    const float free =
+        space.firstHit(ball, ball + (reach + kEyeMargin) * line) * (reach + kEyeMargin);
     for (float r = std::min(reach, free - kEyeMargin); r >= kNearestEye; r -= 0.5f) {
       const Tuple eye = ball + r * line;
       if (!ViewSpace::inOpenRoom(eye, kEyeMargin) || space.clearance(eye) < kEyeMargin ||

@@ -256,16 +256,23 @@ class Hole:
                 merged.append(e)
         return merged
 
-    def vertical(self, axis, line, a, b, ya, yb, facing, col, remark):
+    def vertical(self, axis, line, a, b, ya, yb, facing, col, remark, drop_flat=False):
         """A vertical quad on the line, from a to b, between the heights ya (a
-        pair at a and b, below) and yb (above)."""
+        pair at a and b, below) and yb (above). With drop_flat, a quad of no
+        height at one end (beside a ramp that comes down to the floor) is the
+        one triangle that is left of it."""
         if axis == 'x':
             p = [(line, ya[0], a), (line, ya[1], b), (line, yb[1], b), (line, yb[0], a)]
             want = (facing, 0, 0)
         else:
             p = [(a, ya[0], line), (b, ya[1], line), (b, yb[1], line), (a, yb[0], line)]
             want = (0, 0, facing)
-        self.quad(*p, col, want, remark)
+        if drop_flat and abs(yb[1] - ya[1]) < 1e-9:
+            self.tri(p[0], p[1], p[3], col, want, remark)
+        elif drop_flat and abs(yb[0] - ya[0]) < 1e-9:
+            self.tri(p[0], p[1], p[2], col, want, remark)
+        else:
+            self.quad(*p, col, want, remark)
 
     def build(self):
         assert self.start and self.hole_at and self.cam, self.number
@@ -285,9 +292,12 @@ class Hole:
             rail = self.pieces[p]['rail']
             kerb = (lo[0] + CURB_H, lo[1] + CURB_H)
             if kind == 'low':
-                # the face of a higher piece, seen from this one, and the upper kerb's height
-                kerb = (at(a, q) + CURB_H, at(b, q) + CURB_H)
-                self.vertical(axis, line, a, b, lo, kerb, facing, SIDE, 'riser')
+                # the face of a higher piece, seen from this one, up to the higher
+                # floor: above it the higher piece's own rail stands in the same
+                # plane, facing the other way, and two faces drawn in one plane
+                # flicker; the invisible wall starts there instead
+                kerb = (at(a, q), at(b, q))
+                self.vertical(axis, line, a, b, lo, kerb, facing, SIDE, 'riser', drop_flat=True)
             else:
                 self.vertical(axis, line, a, b, lo, kerb, facing, rail, 'rail')
             self.vertical(axis, line, a, b, kerb, (WALL_TOP, WALL_TOP), facing, BLACK, 'rail, invisible wall above')
@@ -353,13 +363,16 @@ def holes():
     made = []
 
     # 1. A bank shot: a wall hides the hole from the tee; the east rail turns
-    # the ball back behind it.
+    # the ball back behind it. The gap beside the wall is marked as a ramp's
+    # entrance is, an orange mat between white kerbs, so that it reads from
+    # the tee against the blue of the wall and the far rail.
     h = Hole(1, 2, 'bank shot off a wall')
     h.piece([(-6, 4, 10, 18)], T_GREEN, FELT)
+    h.piece([(4, 10, 10, 11)], T_GREEN, RAMP, WHITE)
     h.block(-6, 10, 4, 11)
     h.ball(-2, 16)
     h.hole(-2, 6)
-    h.camera_behind((4, 8), 5, 3.5)
+    h.camera_behind((5, 9), 5, 4)
     made.append(h)
 
     # 2. A mound in the straight line to the hole.

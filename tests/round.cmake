@@ -12,3 +12,8 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME round_files_match_their_generator
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/data/make_round.py)
 endif()
+
+# What c, v and the follow show on every hole in data/round/, and no flicker.
+wp_unit_test(test_round_views round_views_test.cpp)
+target_link_libraries(test_round_views PRIVATE Threads::Threads)
+add_dependencies(test_round_views wraithputt-sim)

@@ -32,10 +32,10 @@ void outlinedLine(const std::string& text, float y, void* font = GLUT_BITMAP_TIM
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   const float side = viewport[2] > 0 ? static_cast<float>(viewport[2]) : 600.0f;
-  const float width =
-      2.0f *
-      static_cast<float>(glutBitmapLength(font, reinterpret_cast<const unsigned char*>(text.c_str()))) /
-      side;
+  const float width = 2.0f *
+                      static_cast<float>(glutBitmapLength(
+                          font, reinterpret_cast<const unsigned char*>(text.c_str()))) /
+                      side;
   const float x = !std::isnan(left) ? left : width < 1.96f ? -width / 2 : -0.98f;
 
   // glBitmap with no image moves the raster position by whole pixels.
@@ -202,8 +202,9 @@ void GolfWorld::drawPowerBar() {
     glRasterPos2f(-0.2f, 0.0f);
     bitmapText(strokesLine(strokes));
   }
-  if (round) outlinedLine(won ? round->holedLine() : round->statusLine(*this),
-                          won ? kHoledLineY : kStatusLineY);
+  if (round)
+    outlinedLine(won ? round->holedLine() : round->statusLine(*this),
+                 won ? kHoledLineY : kStatusLineY);
   if (round && !won && round->current() == 0 && strokes == 0) {
     outlinedLine(kKeysLine, kKeysLineY, GLUT_BITMAP_HELVETICA_18);
   }
