@@ -194,6 +194,8 @@ void GolfWorld::drawPowerBar() {
     glLoadIdentity();
     outlinedLine(kScoreFirstLine, 0.2f, GLUT_BITMAP_TIMES_ROMAN_24, -0.2f);
     outlinedLine(strokesLine(strokes), 0.0f, GLUT_BITMAP_TIMES_ROMAN_24, -0.2f);
+    // The colour the single hole's score text leaves, for what comes after.
+    glColor3f(0.5f, 1.0f, 1.0f);
   } else {
     glLoadIdentity();
     glColor3f(0.5f, 1.0f, 1.0f);

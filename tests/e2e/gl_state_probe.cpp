@@ -227,6 +227,43 @@ TEST_F(GlStateTest, TheRoundsLinesLeaveTheOverlaysStateAsItWas) {
   world->round = nullptr;
 }
 
+// v's frame in a round is drawn in thinner fog with its marks over the
+// scene; the frame gives the game's fog back, and the marks leave lighting,
+// the depth test and the line width as they were.
+TEST_F(GlStateTest, TheOverviewsFrameGivesTheFogBack) {
+  glEnable(GL_FOG);
+  glFogi(GL_FOG_MODE, GL_EXP2);
+  // Thicker than any overview's, so that a frame that kept the overview's
+  // fog would show here.
+  glFogf(GL_FOG_DENSITY, 0.05f);
+  GolfRound round({WP_FIXTURES "/hole_course.txt"}, std::cerr);
+  ASSERT_TRUE(round.start(*world, 0));
+  world->round = &round;
+  for (unsigned char key : {'v', 'c'}) {
+    world->paused = true;
+    world->keyboard(key, 0, 0);
+    EXPECT_EQ(world->overviewShown, key == 'v');
+    if (key == 'v') {
+      EXPECT_LE(world->overviewFogDensity, 0.035f);
+    }
+    for (bool paused : {true, false}) {
+      world->paused = paused;
+      glLoadIdentity();
+      world->displayWorld(DrawPath::Fast);
+      GLfloat density = 0, width = 0;
+      glGetFloatv(GL_FOG_DENSITY, &density);
+      glGetFloatv(GL_LINE_WIDTH, &width);
+      EXPECT_FLOAT_EQ(density, 0.05f) << key << " paused " << paused;
+      EXPECT_FLOAT_EQ(width, 1) << key;
+      EXPECT_TRUE(glIsEnabled(GL_FOG));
+      EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+      EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+      EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    }
+  }
+  world->round = nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

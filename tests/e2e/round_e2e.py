@@ -9,7 +9,11 @@ round:        plays a round with the simulator's shots: the nine holes of
               DIR/hole1.txt .. hole9.txt when --round names a folder that holds
               them, else the small hole-in-one fixtures; an unreadable file in
               the list is skipped. Checks the status line, the holed line,
-              Return to the next hole, the scorecard and the round again.
+              Return to the next hole, the scorecard and the round again; the
+              keys line on the first hole until the first stroke; v's marks of
+              the ball and the hole on every hole; after each rest the eye
+              behind the ball with the aim and the flag in view; and that a
+              stops the follow.
 options:      --help, an unknown option, a round of no readable hole.
 camera_keys:  c and v put the eye where they should and bring the ball, the
               aim arrow and the flag into view; neither changes the aim.
@@ -37,6 +41,7 @@ from xsession import (GameSession, check, make_scratch, play_watched,  # noqa: E
 # lit and much dimmer.
 STATUS_BAND = (8, 46)     # rows of the status line at the top (baseline at overlay 0.88)
 HOLED_BAND = (336, 372)   # rows of the line under the score text (baseline at -0.2)
+KEYS_BAND = (486, 508)    # rows of the keys line above the power bar (baseline at -0.68)
 
 
 def bright_cyan(p):
@@ -62,6 +67,18 @@ def power_set(power):
     return power_reached(power)
 
 
+def keys_shown(pic):
+    return line_pixels(pic, KEYS_BAND) > 150
+
+
+def overview_marks(pic):
+    """Pixels of v's two marks: the ball's yellow ring and the hole's red one,
+    drawn unlit and unfogged in colours nothing else in the scene has."""
+    ball = pic.count(lambda p: p[0] >= 245 and p[1] >= 245 and p[2] <= 12)
+    hole = pic.count(lambda p: p[0] >= 245 and 12 <= p[1] <= 40 and 12 <= p[2] <= 40)
+    return ball, hole
+
+
 def holed_line_shown(pic):
     return line_pixels(pic, HOLED_BAND) > 150
 
@@ -80,13 +97,38 @@ def save(shots, pic, name):
 # ----------------------------------------------------------------- aiming
 
 
+def course_points(path):
+    """The ball's start and the hole's centre from a course file's records."""
+    ball = hole = None
+    with open(path, errors="replace") as f:
+        for line in f:
+            w = line.split()
+            if len(w) >= 4 and w[0].startswith("h"):
+                hole = tuple(float(v) for v in w[1:4])
+            elif len(w) >= 4 and w[0].startswith("b") and len(w[0]) >= 5 and w[0][4] == "p":
+                ball = tuple(float(v) for v in w[1:4])
+    return ball, hole
+
+
+def aim_toward(ball, hole):
+    """The aim a round sets from the ball to the hole: to the nearest 3 degrees,
+    angle 0 along +x and 90 along -z."""
+    degrees = math.degrees(math.atan2(-(hole[2] - ball[2]), hole[0] - ball[0]))
+    return int(round(degrees / 3) * 3) % 360
+
+
 class Aim:
-    """The aim the game holds: it starts at angle 0, power 15, and stays
-    from one hole to the next."""
+    """The aim the game holds. In a round each hole starts aimed at the hole
+    at power 15, and each rest turns the aim to the hole again."""
 
     def __init__(self):
         self.angle = 0
         self.power = 15.0
+
+    def toward(self, ball, hole, power=None):
+        self.angle = aim_toward(ball, hole)
+        if power is not None:
+            self.power = power
 
     def set(self, s, angle, power):
         turn = (angle - self.angle) % 360
@@ -114,16 +156,17 @@ def solve(sim, course, par):
             # A simulator that searches routes: its route, or why it found none.
             check(r.returncode == 0, "wraithputt-sim --solve --strokes %d failed: %s"
                   % (par, r.stderr))
-            shots = [json.loads(line)["route"] for line in r.stdout.splitlines()]
-            shots = [(int(x["angle"]), float(x["power"])) for x in shots]
-            check(all(reachable(*x) for x in shots), "%s: a route the keys cannot aim: %s"
+            lines = [json.loads(line) for line in r.stdout.splitlines()]
+            shots = [(int(x["route"]["angle"]), float(x["route"]["power"]),
+                      tuple(x["position"]) if "position" in x else None) for x in lines]
+            check(all(reachable(a, p) for a, p, _ in shots), "%s: a route the keys cannot aim: %s"
                   % (course, shots))
             return shots
     r = subprocess.run([sim, "--course", course, "--solve"], capture_output=True, text=True,
                        timeout=600)
     check(r.returncode == 0, "wraithputt-sim --solve failed on %s: %s" % (course, r.stderr))
     shots = [json.loads(line)["solve"] for line in r.stdout.splitlines()]
-    shots = [(int(x["angle"]), float(x["power"])) for x in shots
+    shots = [(int(x["angle"]), float(x["power"]), None) for x in shots
              if reachable(x["angle"], x["power"])]
     check(shots, "%s has no holing shot the keys can aim" % course)
     return shots[:1]
@@ -158,7 +201,7 @@ def scenario_round(s, sim, fixtures, round_dir, shots_dir):
     if sources[0].endswith("round_hole1.txt"):
         # A miss first, off the edge and back to the start: the status line
         # then counts the second stroke.
-        plans[0] = [(90, 0.5)] + plans[0]
+        plans[0] = [(90, 0.5, None)] + plans[0]
     # An unreadable hole in the list is told once and left out.
     s.args = [names[0], "missing.txt"] + names[1:]
     s.start_game()
@@ -166,6 +209,7 @@ def scenario_round(s, sim, fixtures, round_dir, shots_dir):
     aim = Aim()
     strokes = []
     total = len(names)
+    points = [course_points(src) for src in sources]
 
     def play_round(first_pass):
         for number, (name, plan) in enumerate(zip(names, plans), 1):
@@ -179,10 +223,15 @@ def scenario_round(s, sim, fixtures, round_dir, shots_dir):
                     time.sleep(0.05)
             tee = s.wait_for(status_shown, "hole %d: no status line while aiming" % number,
                              timeout=60)
+            start, hole = points[number - 1]
+            aim.toward(start, hole, 15.0)
             if first_pass and number == 1:
                 save(shots_dir, tee, "round_status_line.png")
-            previous = tee
-            for stroke, (angle, power) in enumerate(plan, 1):
+                check(keys_shown(tee), "the first hole shows no keys line before the first stroke")
+            if first_pass:
+                check_overview(s, number, shots_dir)
+            previous = s.capture()
+            for stroke, (angle, power, rests_at) in enumerate(plan, 1):
                 aim.set(s, angle, power)
                 s.key("space")
                 # The status line goes while the ball rolls (a short roll may
@@ -197,7 +246,13 @@ def scenario_round(s, sim, fixtures, round_dir, shots_dir):
                           % number)
                     check(band_differs(previous, rest, STATUS_BAND),
                           "hole %d: the status line did not count stroke %d" % (number, stroke))
-                    previous = rest
+                    if first_pass and number == 1 and stroke == 1:
+                        check(not keys_shown(rest), "the keys line stayed after the first stroke")
+                    # Out of bounds brings the ball back to where the shot was taken.
+                    ball = rests_at or start
+                    check_follow(s, number, stroke, ball, hole, shots_dir if first_pass else None)
+                    aim.toward(ball, hole)
+                    previous = s.capture()
             holed = s.wait_for(holed_line_shown, "hole %d: no line under the score text after "
                                "the last stroke %s" % (number, plan), timeout=240)
             check(line_pixels(holed, STATUS_BAND) < 20,
@@ -221,9 +276,10 @@ def scenario_round(s, sim, fixtures, round_dir, shots_dir):
               % (s.read_stdout(), card))
         time.sleep(0.05)
     expected = INTRODUCTION + "".join("Loading from config file %s\n" % n for n in names) + card
-    # A ball off the edge says so on the console; that is not the round's.
+    # A ball off the edge says so on the console, and z prints the eye; those
+    # are not the round's.
     out = "".join(line + "\n" for line in s.read_stdout().split("\n")[:-1]
-                  if line != "Out of bounds")
+                  if line != "Out of bounds" and not line.startswith(" at "))
     check(out == expected, "standard output differs:\n%r\nexpected:\n%r" % (out, expected))
     err = s.read_stderr()
     check(err.count("missing.txt: cannot open the course file") == 1,
@@ -235,7 +291,69 @@ def scenario_round(s, sim, fixtures, round_dir, shots_dir):
     s.wait_for(status_shown, "no status line on the first hole of the second round", timeout=60)
     # Part of a round too: R starts the hole again, with its own camera.
     s.key("R")
-    s.wait_for(status_shown, "no status line after R")
+    aiming = s.wait_for(status_shown, "no status line after R")
+
+    # a: the follow off. The status line says so, and after a stroke rests
+    # the eye stays where it was; a again turns it back on.
+    s.key("a")
+    off = s.wait_for(lambda p: band_differs(aiming, p, STATUS_BAND),
+                     "a did not change the status line")
+    save(shots_dir, off, "round_follow_off.png")
+    eye = printed_eye(s)
+    s.key("space")
+    s.wait_for(lambda p: line_pixels(p, STATUS_BAND) < 20, "the shot with the follow off did "
+               "not roll")
+    rest = s.wait_for(status_shown, "the shot with the follow off did not end", timeout=240)
+    if not holed_line_shown(rest):
+        time.sleep(1.0)
+        check(near(printed_eye(s), eye), "with the follow off the eye moved after the rest")
+        s.key("a")
+        s.wait_for(lambda p: band_differs(off, p, STATUS_BAND),
+                   "a again did not change the status line back")
+
+
+def check_overview(s, number, shots_dir):
+    """v on the tee: the ball's and the hole's marks both show; c brings the
+    eye back behind the ball."""
+    s.key("v")
+    pic = s.wait_for(lambda p: min(overview_marks(p)) >= 80,
+                     "hole %d: v does not show both marks (ball, hole pixels: %s)"
+                     % (number, overview_marks(s.capture())))
+    if number in (1, 4, 8, 9):
+        save(shots_dir, pic, "round_v_hole%d.png" % number)
+    s.key("c")
+    s.wait_for(lambda p: max(overview_marks(p)) < 20, "hole %d: the marks stay after c" % number)
+
+
+def behind_view_center(eye, ball):
+    """The point the eye behind the ball looks at: past the ball along the
+    eye's bearing, low enough that the ball shows 9.5 degrees below the middle."""
+    flat = math.hypot(ball[0] - eye[0], ball[2] - eye[2])
+    drop = eye[1] - ball[1]
+    pitch = max(math.atan2(drop, flat) - math.radians(9.5), math.radians(5))
+    beyond = drop / math.tan(pitch) - flat
+    ux, uz = (ball[0] - eye[0]) / flat, (ball[2] - eye[2]) / flat
+    return (ball[0] + beyond * ux, ball[1], ball[2] + beyond * uz)
+
+
+def check_follow(s, number, stroke, ball, hole, shots_dir):
+    """After a rest the eye glides behind the ball: near it, above it, the
+    aim arrow in front of it and the flag in view."""
+    time.sleep(0.8)  # the glide takes half a second
+    eye = printed_eye(s)
+    apart = math.dist(eye, ball)
+    check(2.4 <= apart <= 6 and eye[1] > ball[1],
+          "hole %d stroke %d: the eye at %s is not behind the ball at %s"
+          % (number, stroke, eye, ball))
+    center = behind_view_center(eye, ball)
+    angle = aim_toward(ball, hole)
+    pic = s.wait_for(lambda p: arrow_seen(p, ball, angle, eye, center),
+                     "hole %d stroke %d: no aim arrow in front of the eye" % (number, stroke))
+    flag_top = (hole[0], hole[1] + 4.75, hole[2])
+    check(flag_seen(pic, flag_top, eye, center) or flag_seen(pic, hole, eye, center),
+          "hole %d stroke %d: the flag is not in view" % (number, stroke))
+    if shots_dir:
+        save(shots_dir, pic, "round_follow_hole%d_stroke%d.png" % (number, stroke))
 
 
 def scenario_options(s):
