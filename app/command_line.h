@@ -34,6 +34,7 @@ inline constexpr const char* kKeys =
     "  Return             once holed in a round: the next hole (after the last: the round again)\n"
     "  c                  camera behind the ball, looking along the aim\n"
     "  v                  camera above the ball and the hole\n"
+    "  a                  in a round: the camera's follow after each stroke off or on\n"
     "  z                  print the camera's position\n"
     "  left mouse button  free look on or off; with it on, the mouse turns the view\n"
     "                     and W, S, A, D, R, F walk, step aside, rise and sink\n";

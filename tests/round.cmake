@@ -17,3 +17,5 @@ endif()
 wp_unit_test(test_round_views round_views_test.cpp)
 target_link_libraries(test_round_views PRIVATE Threads::Threads)
 add_dependencies(test_round_views wraithputt-sim)
+# The camera's glide and views on small courses built in the test.
+wp_unit_test(test_camera_views camera_views_test.cpp)

@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "camera/views.h"
+#include "platform/clock.h"
+#include "platform/clock_manual.h"
 #include "world/golf_world.h"
 
 namespace {
@@ -181,6 +184,90 @@ TEST_F(RoundTest, TheSingleHoleHasNoReturnAndNoScorecard) {
   press('\r');
   EXPECT_TRUE(world->won);
   EXPECT_EQ(console.str(), "");
+}
+
+// A level floor 20 square; the ball at (2, 0.25, 10), the hole at (18, 0, 10).
+constexpr const char* kFloor =
+    "tri 0 0 0 0 0 20 20 0 20 0.2 0.5 0.2\ntri 0 0 0 20 0 20 20 0 0 0.2 0.5 0.2\n"
+    "ballp 2 0.25 10\nhole 18 0 10 0.1 0.5 0.1\npar 2\ncamera 0 5 0 10 0 10\n";
+
+// Plays a short putt along -z (angle 90) until the ball rests.
+void putt(GolfWorld& w) {
+  w.aimAngle = 90;
+  w.aimPower = 3;
+  w.keyboard(' ', 0, 0);
+  for (int steps = 0; !w.paused && steps < 3000; ++steps) w.timeStep();
+  ASSERT_TRUE(w.paused);
+  ASSERT_FALSE(w.won);
+}
+
+TEST_F(RoundTest, EachHoleStartsAimedAtTheHoleAtTheStartingPower) {
+  GolfRound round({write("a.txt", kFloor), write("b.txt", "ballp 5 0.25 5\nhole 5 0 1 1 0 0\n")},
+                  std::cerr);
+  world->round = &round;
+  world->aimAngle = 45;
+  world->aimPower = 30;
+  ASSERT_TRUE(round.start(*world, 0));
+  EXPECT_EQ(world->aimAngle, 0);
+  EXPECT_EQ(world->aimPower, AIM_POWER_START);
+  EXPECT_EQ(world->camera.position.y, 5);  // the file's camera gives the first view
+  world->aimPower = 30;
+  holeIn(2);
+  press('\r');
+  EXPECT_EQ(world->aimAngle, 90);  // the hole lies along -z
+  EXPECT_EQ(world->aimPower, AIM_POWER_START);
+  world->aimAngle = 10;
+  press('R');
+  EXPECT_EQ(world->aimAngle, 90);
+}
+
+TEST_F(RoundTest, AfterARestTheAimTurnsToTheHoleAndTheEyeGlidesBehindTheBall) {
+  GolfRound round({write("a.txt", kFloor)}, std::cerr);
+  world->round = &round;
+  ASSERT_TRUE(round.start(*world, 0));
+  platform::setClockMillis(5000);
+  putt(*world);
+  const Tuple rest = world->getBallPos();
+  ASSERT_LT(rest.z, 9.5f);
+  EXPECT_EQ(world->aimAngle, world->aimTowardHole());
+  EXPECT_NE(world->aimAngle, 90);
+  ASSERT_TRUE(world->glide.active());
+  const CameraPose behind = behindBallView(ViewSpace(world->triangles), rest, world->aimAngle);
+  world->glide.apply(world->camera, platform::clockMillis() + CameraGlide::kMillis);
+  EXPECT_EQ(world->camera.position.x, behind.eye.x);
+  EXPECT_EQ(world->camera.position.z, behind.eye.z);
+  EXPECT_EQ(world->camera.view.y, behind.view.y);
+
+  // a: the follow off, said on the status line; the next rest leaves aim and eye.
+  press('a');
+  EXPECT_FALSE(world->followBall);
+  EXPECT_EQ(round.statusLine(*world), "Hole 1 of 1  Par 2  Stroke 2  Power 3.0  Follow off");
+  const CVector3 eye = world->camera.position;
+  putt(*world);
+  EXPECT_EQ(world->aimAngle, 90);
+  EXPECT_FALSE(world->glide.active());
+  EXPECT_EQ(world->camera.position.z, eye.z);
+  // In free look the A key steps left; its 'a' leaves the follow alone.
+  world->mouse(0, 0, 0, 0);
+  press('a');
+  EXPECT_FALSE(world->followBall);
+  world->mouse(0, 0, 0, 0);
+  press('a');
+  EXPECT_TRUE(world->followBall);
+  EXPECT_EQ(round.statusLine(*world), "Hole 1 of 1  Par 2  Stroke 3  Power 3.0");
+}
+
+TEST_F(RoundTest, TheSingleHoleKeepsItsAimAndCameraAfterARest) {
+  ASSERT_TRUE(world->readFile(write("config.txt", kFloor)));
+  world->reset();
+  EXPECT_EQ(world->aimPower, AIM_POWER_START);
+  const CVector3 eye = world->camera.position;
+  putt(*world);
+  press('a');
+  EXPECT_EQ(world->aimAngle, 90);
+  EXPECT_FALSE(world->glide.active());
+  EXPECT_EQ(world->camera.position.x, eye.x);
+  EXPECT_EQ(world->camera.position.z, eye.z);
 }
 
 TEST(CommandLine, Words) {
