@@ -325,6 +325,16 @@ def check_overview(s, number, shots_dir):
     s.wait_for(lambda p: max(overview_marks(p)) < 20, "hole %d: the marks stay after c" % number)
 
 
+def ball_seen(pic, x, y):
+    """The ball at (x, y): its middle unlike the floor a little to its left
+    (the putter stands to its right)."""
+    def mean(cx, cy):
+        px = [pic.at(cx + dx, cy + dy) for dx in range(-4, 5) for dy in range(-4, 5)]
+        return [sum(p[i] for p in px) / len(px) for i in range(3)]
+    a, b = mean(x, y), mean(x - 45, y)
+    return sum(abs(a[i] - b[i]) for i in range(3)) > 30
+
+
 def behind_view_center(eye, ball):
     """The point the eye behind the ball looks at: past the ball along the
     eye's bearing, low enough that the ball shows 9.5 degrees below the middle."""
@@ -337,8 +347,9 @@ def behind_view_center(eye, ball):
 
 
 def check_follow(s, number, stroke, ball, hole, shots_dir):
-    """After a rest the eye glides behind the ball: near it, above it, the
-    aim arrow in front of it and the flag in view."""
+    """After a rest the eye glides behind the ball: near it and above it, the
+    ball low in the middle of the picture and the flag in view. (The aim
+    arrow may point into a wall: it aims at the hole, wherever that is.)"""
     time.sleep(0.8)  # the glide takes half a second
     eye = printed_eye(s)
     apart = math.dist(eye, ball)
@@ -346,9 +357,12 @@ def check_follow(s, number, stroke, ball, hole, shots_dir):
           "hole %d stroke %d: the eye at %s is not behind the ball at %s"
           % (number, stroke, eye, ball))
     center = behind_view_center(eye, ball)
-    angle = aim_toward(ball, hole)
-    pic = s.wait_for(lambda p: arrow_seen(p, ball, angle, eye, center),
-                     "hole %d stroke %d: no aim arrow in front of the eye" % (number, stroke))
+    x, y = project(ball, eye=eye, center=center)
+    check(200 <= x <= 400 and 360 <= y <= 480,
+          "hole %d stroke %d: the ball shows at %d, %d, not in the middle at the bottom"
+          % (number, stroke, x, y))
+    pic = s.wait_for(lambda p: ball_seen(p, int(x), int(y)),
+                     "hole %d stroke %d: the ball does not show at %d, %d" % (number, stroke, x, y))
     flag_top = (hole[0], hole[1] + 4.75, hole[2])
     check(flag_seen(pic, flag_top, eye, center) or flag_seen(pic, hole, eye, center),
           "hole %d stroke %d: the flag is not in view" % (number, stroke))
