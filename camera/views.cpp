@@ -203,7 +203,7 @@ CameraPose behindBallView(const ViewSpace& space, const Tuple& ball, float aimAn
   };
 
   Tuple best;
-  float bestReach = -1, bestRise = 0;
+  float bestReach = -1;
   for (float rise = std::atan2(kBehindUp, across); rise <= kSteepest; rise += kRaiseStep) {
     const Tuple line = std::cos(rise) * bearing + std::sin(rise) * up;
     const float free =
@@ -217,7 +217,6 @@ CameraPose behindBallView(const ViewSpace& space, const Tuple& ball, float aimAn
       if (r > bestReach) {
         best = eye;
         bestReach = r;
-        bestRise = rise;
       }
       break;
     }
@@ -226,7 +225,6 @@ CameraPose behindBallView(const ViewSpace& space, const Tuple& ball, float aimAn
   if (bestReach < 0) {
     // Nowhere in the open behind the ball: straight above it instead.
     best = ball + Tuple(0, reach, 0) - 0.01f * bearing;
-    bestRise = std::atan2(best.y - ball.y, 0.01f);
   }
   // Look along the eye's bearing past the ball, down so far that the ball
   // shows just below the middle.
@@ -234,7 +232,6 @@ CameraPose behindBallView(const ViewSpace& space, const Tuple& ball, float aimAn
   const float flat = std::hypot(toBall.x, toBall.z);
   const float drop = best.y - ball.y;
   const float pitch = std::max(std::atan2(drop, flat) - kBallBelowMiddle, 5 * kDegree);
-  (void)bestRise;
   Tuple ahead = flat > 1e-4f ? Tuple(toBall.x / flat, 0, toBall.z / flat) : d;
   const float beyond = drop / std::tan(pitch) - flat;
   return CameraPose{toVector(best), toVector(ball + beyond * ahead)};

@@ -10,6 +10,7 @@
 #include "camera/glide.h"
 #include "camera/views.h"
 #include "physics/golf_ball.h"
+#include "tests/view_checks.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(BehindBall, OnOpenGroundStandsBackLeftAndUpWithTheBallLowInTheMiddle) {
   const std::vector<Triangle> course = green();
   const ViewSpace space(course);
   const Tuple ball(20, BALL_RADIUS, 20);
-  for (float aim : {0.0f, 90.0f, 213.0f}) {
+  for (float aim : {0.0f, 51.0f, 90.0f, 213.0f, 300.0f}) {
     SCOPED_TRACE(aim);
     const CameraPose pose = behindBallView(space, ball, aim);
     const float a = aim * 3.141592f / 180;
@@ -75,6 +76,10 @@ TEST(BehindBall, OnOpenGroundStandsBackLeftAndUpWithTheBallLowInTheMiddle) {
     ASSERT_TRUE(viewCoordinates(pose, ball, x, y, depth));
     EXPECT_NEAR(x, 0, 0.01f);
     EXPECT_NEAR(y, -std::tan(9.5f * 3.141592f / 180) / std::tan(22.5f * 3.141592f / 180), 0.01f);
+
+    float where = 0;
+    EXPECT_TRUE(view_checks::shaftClear(pose, ball, aim, 1.5f, where))
+        << "the putter's shaft shows over the ball or the aim line, " << where << " up";
   }
 }
 

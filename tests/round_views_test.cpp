@@ -3,7 +3,8 @@
 // flicker; and from the start, from where the solver's route comes to rest
 // and from where a coarse grid of shots rests, the eye that c and the follow
 // put behind the ball is in the open and sees the ball, and v shows the whole
-// hole, the ball and the hole in fog thin enough to read. No window needed.
+// hole, the ball and the hole in fog thin enough to read; the putter's shaft
+// stands clear of the ball and the aim line. No window needed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "camera/views.h"
 #include "tests/course_checks.h"
+#include "tests/view_checks.h"
 #include "tools/shot_grid.h"
 #include "world/golf_world.h"
 
@@ -150,13 +152,17 @@ TEST_P(ShippedHole, CAndVShowTheBallAndTheHoleFromEveryRestingPlace) {
   for (size_t n = 0; n < places.size(); ++n) {
     const Tuple& p = places[n];
     w.ball = GolfBall(p);
-    const CameraPose c = behindBallView(space, p, w.aimTowardHole());
+    const float aim = w.aimTowardHole();
+    const CameraPose c = behindBallView(space, p, aim);
     const Tuple eye(c.eye.x, c.eye.y, c.eye.z);
     const bool open = space.clearance(eye) >= BALL_RADIUS && ViewSpace::inOpenRoom(eye, 0);
     const bool sees = space.firstHit(eye, p) == 1;
-    if ((!open || !sees) && badC++ < 5) {
+    float where = 0;
+    const bool shaftAside = view_checks::shaftClear(c, p, aim, 1.5f, where);
+    if ((!open || !sees || !shaftAside) && badC++ < 5) {
       ADD_FAILURE() << "c from " << p << ": eye " << eye << (open ? "" : " not in the open")
-                    << (sees ? "" : ", the ball hidden");
+                    << (sees ? "" : ", the ball hidden")
+                    << (shaftAside ? "" : ", the putter's shaft over the ball or the aim line");
     }
 
     // v depends on the ball only through the ball's own mark: every tenth place will do.
