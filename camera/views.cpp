@@ -113,6 +113,21 @@ ViewSpace::ViewSpace(const std::vector<Triangle>& course) {
   }
 }
 
+ViewSpace::ViewSpace(const std::vector<Triangle>& course, const Tuple& centre, float radius) {
+  for (const Triangle& t : course) {
+    if (!isDrawn(t)) continue;
+    // The distance from the centre to the triangle's box.
+    float gap = 0;
+    for (int i = 0; i < 3; ++i) {
+      const float lo = std::min({t.vertices[0][i], t.vertices[1][i], t.vertices[2][i]});
+      const float hi = std::max({t.vertices[0][i], t.vertices[1][i], t.vertices[2][i]});
+      const float out = std::max({lo - centre[i], centre[i] - hi, 0.0f});
+      gap += out * out;
+    }
+    if (gap <= radius * radius) drawn_.push_back(&t);
+  }
+}
+
 float ViewSpace::firstHit(const Tuple& a, const Tuple& b) const {
   const Tuple e = b - a;
   float first = segmentLeavesYard(a, e);
@@ -178,12 +193,14 @@ constexpr float kRaiseStep = 6 * kDegree, kSteepest = 80 * kDegree;
 
 }  // namespace
 
-CameraPose behindBallView(const ViewSpace& space, const Tuple& ball, float aimAngle) {
+CameraPose behindBallView(const std::vector<Triangle>& course, const Tuple& ball, float aimAngle) {
   const Tuple d = aimDirection(aimAngle);
   const Tuple up(0, 1, 0);
   const Tuple right = d.cross(up);
   const float across = std::hypot(kBehindBack, kBehindLeft);
   const float reach = std::hypot(across, kBehindUp);
+  // Every eye tried and every line of sight stays this near the ball.
+  const ViewSpace space(course, ball, reach + kEyeMargin + 3.0f);
   // The eye's bearing from the ball, seen from above: back, and a little left.
   Tuple bearing = -kBehindBack * d - kBehindLeft * right;
   bearing.normalize();

@@ -20,6 +20,9 @@ struct CameraPose {
 class ViewSpace {
  public:
   explicit ViewSpace(const std::vector<Triangle>& course);
+  // Only the drawn triangles whose box comes within `radius` of `centre`:
+  // enough for an eye and lines of sight that stay that near.
+  ViewSpace(const std::vector<Triangle>& course, const Tuple& centre, float radius);
 
   // The fraction along the segment from a to b at which it first meets a
   // drawn course triangle or a room solid, or leaves the yard; 1 when it
@@ -46,7 +49,7 @@ float fogHalfDistance(float density);
 // away from the putter's shaft, pulled in along its line from the ball or
 // raised until it is in the open and sees the ball whole and the start of the
 // aim line; looking along the hole's way with the ball low in the middle.
-CameraPose behindBallView(const ViewSpace& space, const Tuple& ball, float aimAngle);
+CameraPose behindBallView(const std::vector<Triangle>& course, const Tuple& ball, float aimAngle);
 
 // v in a round: the whole hole from above, the tee towards the bottom of the
 // picture: the hole's own triangles (from `firstOwn` on), the ball and the

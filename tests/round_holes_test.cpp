@@ -16,6 +16,7 @@
 
 #include "course/course_reader.h"
 #include "tests/course_checks.h"
+#include "tests/view_checks.h"
 #include "tools/shot_grid.h"
 #include "world/golf_world.h"
 
@@ -181,8 +182,9 @@ bool position(const std::string& line, Tuple& p) {
 
 // The solver finds a route in par, and the route it prints holes when its
 // shots are played one after another by the real simulator. From where the
-// route's strokes come to rest a coarser grid of aims (every third angle,
-// every fourth power) stays on the course and ends in time as well.
+// route's strokes come to rest the camera keys show the ball and the hole,
+// and a coarser grid of aims (every third angle, every fourth power) stays
+// on the course and ends in time as well.
 TEST_P(RoundHole, TheSolverHolesItInPar) {
   const int par = GetParam().par;
   SimRun solve = runSim(path(), "--solve --strokes " + std::to_string(par) + " --max-steps 3000");
@@ -207,6 +209,15 @@ TEST_P(RoundHole, TheSolverHolesItInPar) {
     EXPECT_EQ(field(played[i], "steps"), field(route[i], "steps")) << played[i];
   }
   EXPECT_EQ(field(played.back(), "strokes"), std::to_string(route.size()));
+
+  // From where the route rests, c and v show the ball and the hole.
+  std::vector<Tuple> rests;
+  for (size_t i = 0; i + 1 < route.size(); ++i) {
+    Tuple p;
+    if (position(route[i], p)) rests.push_back(p);
+  }
+  LoadedCourse loaded = loadCourse(path());
+  view_checks::expectViewsShowTheBall(*loaded.world, rests, 1);
 
   const std::vector<shot_grid::Shot> coarse = coarseGrid();
   for (size_t i = 0; i + 1 < route.size(); ++i) {

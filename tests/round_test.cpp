@@ -228,7 +228,7 @@ TEST_F(RoundTest, AfterARestTheAimTurnsToTheHoleAndTheEyeGlidesBehindTheBall) {
   EXPECT_EQ(world->aimAngle, world->aimTowardHole());
   EXPECT_NE(world->aimAngle, 90);
   ASSERT_TRUE(world->glide.active());
-  const CameraPose behind = behindBallView(ViewSpace(world->triangles), rest, world->aimAngle);
+  const CameraPose behind = behindBallView(world->triangles, rest, world->aimAngle);
   world->glide.apply(world->camera, platform::clockMillis() + CameraGlide::kMillis);
   EXPECT_EQ(world->camera.position.x, behind.eye.x);
   EXPECT_EQ(world->camera.position.z, behind.eye.z);

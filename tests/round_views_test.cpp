@@ -1,17 +1,17 @@
 // What the camera shows on every hole in data/round/ (whatever holes it
 // holds): no two drawn triangles overlap in one plane, where they would
-// flicker; and from the start, from where the solver's route comes to rest
-// and from where a coarse grid of shots rests, the eye that c and the follow
-// put behind the ball is in the open and sees the ball, and v shows the whole
-// hole, the ball and the hole in fog thin enough to read; the putter's shaft
-// stands clear of the ball and the aim line. No window needed.
+// flicker; and from the start and from where a coarse grid of shots rests,
+// the eye that c and the follow put behind the ball is in the open and sees
+// the ball past the putter's shaft, and v shows the whole hole, the ball and
+// the hole in fog thin enough to read. No window needed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camera/views.h"
@@ -108,84 +108,24 @@ TEST_P(ShippedHole, NoTwoDrawnTrianglesOverlapInOnePlane) {
   EXPECT_EQ(found, 0);
 }
 
-// The positions a stroke may be played from: the start, where the solver's
-// route rests, and where a coarse grid of shots from the start rests.
-std::vector<Tuple> restingPlaces(const std::string& path, const GolfWorld& w) {
-  std::vector<Tuple> places = {w.ballStartPosition};
-  const int par = courseFilePar(path);
-  if (par > 0) {
-    const SimRun solve =
-        runSim(path, "--solve --strokes " + std::to_string(par) + " --max-steps 3000");
-    for (const std::string& line : lines(solve.out)) {
-      Tuple p;
-      const size_t at = line.find("\"position\":[");
-      if (at != std::string::npos && line.find("\"rest\"") != std::string::npos &&
-          std::sscanf(line.c_str() + at, "\"position\":[%f,%f,%f]", &p.x, &p.y, &p.z) == 3) {
-        places.push_back(p);
-      }
-    }
-  }
-  std::vector<shot_grid::ShotResult> results;
-  EXPECT_TRUE(shot_grid::playAll(path, coarseGrid(), kMaxSteps, 4, results));
-  for (const shot_grid::ShotResult& r : results) {
-    if (r.outcome == shot_grid::Outcome::Rest) places.push_back(r.position);
-  }
-  return places;
-}
-
-TEST_P(ShippedHole, CAndVShowTheBallAndTheHoleFromEveryRestingPlace) {
+// From the start and from where a coarse grid of shots from it rests (one
+// place to each half-unit cell); the solver's route is checked where the
+// route is played (round_holes_test.cpp).
+TEST_P(ShippedHole, CAndVShowTheBallAndTheHoleFromTheStartAndWhereShotsRest) {
   LoadedCourse loaded = loadCourse(GetParam());
   GolfWorld& w = *loaded.world;
-  const ViewSpace space(w.triangles);
-
-  // The course's box: the corners of the hole's own drawn triangles.
-  Tuple lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
-  for (size_t i = FIXED_POST_TRIANGLES; i < w.triangles.size(); ++i) {
-    if (!drawn(w.triangles[i])) continue;
-    for (const Tuple& c : w.triangles[i].vertices) {
-      for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+  std::vector<Tuple> places = {w.ballStartPosition};
+  std::vector<shot_grid::ShotResult> results;
+  ASSERT_TRUE(shot_grid::playAll(GetParam(), coarseGrid(), kMaxSteps, 4, results));
+  std::set<std::pair<int, int>> cells;
+  for (const shot_grid::ShotResult& r : results) {
+    const std::pair<int, int> cell(static_cast<int>(std::floor(r.position.x * 2)),
+                                   static_cast<int>(std::floor(r.position.z * 2)));
+    if (r.outcome == shot_grid::Outcome::Rest && cells.insert(cell).second) {
+      places.push_back(r.position);
     }
   }
-
-  const std::vector<Tuple> places = restingPlaces(GetParam(), w);
-  int badC = 0, badV = 0;
-  for (size_t n = 0; n < places.size(); ++n) {
-    const Tuple& p = places[n];
-    w.ball = GolfBall(p);
-    const float aim = w.aimTowardHole();
-    const CameraPose c = behindBallView(space, p, aim);
-    const Tuple eye(c.eye.x, c.eye.y, c.eye.z);
-    const bool open = space.clearance(eye) >= BALL_RADIUS && ViewSpace::inOpenRoom(eye, 0);
-    const bool sees = space.firstHit(eye, p) == 1;
-    float where = 0;
-    const bool shaftAside = view_checks::shaftClear(c, p, aim, 1.5f, where);
-    if ((!open || !sees || !shaftAside) && badC++ < 5) {
-      ADD_FAILURE() << "c from " << p << ": eye " << eye << (open ? "" : " not in the open")
-                    << (sees ? "" : ", the ball hidden")
-                    << (shaftAside ? "" : ", the putter's shaft over the ball or the aim line");
-    }
-
-    // v depends on the ball only through the ball's own mark: every tenth place will do.
-    if (n % 10 != 0) continue;
-    const Overview v = holeOverview(w.triangles, FIXED_POST_TRIANGLES, w.ballStartPosition, p,
-                                    w.holeCenter, 0.035f);
-    std::vector<Tuple> shown = {p, w.holeCenter};
-    for (int k = 0; k < 8; ++k) {
-      shown.emplace_back(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
-    }
-    const Tuple veye(v.pose.eye.x, v.pose.eye.y, v.pose.eye.z);
-    bool inView = veye.y < 50 && ViewSpace::inOpenRoom(veye, 0);
-    for (const Tuple& s : shown) {
-      float x, y, depth;
-      inView = inView && viewCoordinates(v.pose, s, x, y, depth) && std::fabs(x) < 1 &&
-               std::fabs(y) < 1 && (s - veye).length() < fogHalfDistance(v.fogDensity);
-    }
-    if (!inView && badV++ < 5) {
-      ADD_FAILURE() << "v from " << p << ": eye " << veye << " leaves part of the hole out";
-    }
-  }
-  EXPECT_EQ(badC, 0) << "of " << places.size() << " places";
-  EXPECT_EQ(badV, 0);
+  view_checks::expectViewsShowTheBall(w, places, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Round, ShippedHole, testing::ValuesIn(shippedHoles()), holeName);

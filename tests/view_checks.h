@@ -1,10 +1,16 @@
 #pragma once
-// What the camera tests share: where the putter's shaft stands, and whether
-// it shows clear of the ball and of the aim line's first units.
+// What the camera tests share: where the putter's shaft stands, whether it
+// shows clear of the ball and of the aim line's first units, and the check of
+// c's and v's views from a hole's resting places.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "camera/views.h"
 #include "physics/golf_ball.h"
+#include "world/golf_world.h"
 
 namespace view_checks {
 
@@ -45,6 +51,64 @@ inline bool shaftClear(const CameraPose& pose, const Tuple& ball, float aimAngle
     if (sy > y && sy < ly && std::fabs(sx - x) <= std::fabs(lx - x) + 0.03f) return false;
   }
   return true;
+}
+
+// From each place (the ball at rest there, aimed at the hole as the follow
+// aims it), c's eye is in the open (at least a ball's radius from anything
+// drawn, under the sky, inside the courtyard's walls and out of its solids),
+// sees the ball and has the putter's shaft aside; and from every
+// `overviewEvery`-th place, v shows the course's box, the ball and the hole
+// inside the picture, all nearer than where its fog takes half the colour.
+inline void expectViewsShowTheBall(GolfWorld& w, const std::vector<Tuple>& places,
+                                   size_t overviewEvery) {
+  const ViewSpace space(w.triangles);
+  // The course's box: the corners of the hole's own drawn triangles.
+  Tuple lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+  for (size_t i = FIXED_POST_TRIANGLES; i < w.triangles.size(); ++i) {
+    const Tuple& col = w.triangles[i].color;
+    if (col.x == 0 && col.y == 0 && col.z == 0) continue;
+    for (const Tuple& c : w.triangles[i].vertices) {
+      for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+    }
+  }
+
+  int badC = 0, badV = 0;
+  for (size_t n = 0; n < places.size(); ++n) {
+    const Tuple& p = places[n];
+    w.ball = GolfBall(p);
+    const float aim = w.aimTowardHole();
+    const CameraPose c = behindBallView(w.triangles, p, aim);
+    const Tuple eye(c.eye.x, c.eye.y, c.eye.z);
+    const bool open = space.clearance(eye) >= BALL_RADIUS && ViewSpace::inOpenRoom(eye, 0);
+    const bool sees = space.firstHit(eye, p) == 1;
+    float where = 0;
+    const bool shaftAside = shaftClear(c, p, aim, 1.5f, where);
+    if ((!open || !sees || !shaftAside) && badC++ < 5) {
+      ADD_FAILURE() << "c from " << p << ": eye " << eye << (open ? "" : " not in the open")
+                    << (sees ? "" : ", the ball hidden")
+                    << (shaftAside ? "" : ", the putter's shaft over the ball or the aim line");
+    }
+
+    if (n % overviewEvery != 0) continue;
+    const Overview v = holeOverview(w.triangles, FIXED_POST_TRIANGLES, w.ballStartPosition, p,
+                                    w.holeCenter, 0.035f);
+    std::vector<Tuple> shown = {p, w.holeCenter};
+    for (int k = 0; k < 8; ++k) {
+      shown.emplace_back(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
+    }
+    const Tuple veye(v.pose.eye.x, v.pose.eye.y, v.pose.eye.z);
+    bool inView = veye.y < 50 && ViewSpace::inOpenRoom(veye, 0);
+    for (const Tuple& s : shown) {
+      float x, y, depth;
+      inView = inView && viewCoordinates(v.pose, s, x, y, depth) && std::fabs(x) < 1 &&
+               std::fabs(y) < 1 && (s - veye).length() < fogHalfDistance(v.fogDensity);
+    }
+    if (!inView && badV++ < 5) {
+      ADD_FAILURE() << "v from " << p << ": eye " << veye << " leaves part of the hole out";
+    }
+  }
+  EXPECT_EQ(badC, 0) << "of " << places.size() << " places";
+  EXPECT_EQ(badV, 0);
 }
 
 }  // namespace view_checks

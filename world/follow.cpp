@@ -45,7 +45,7 @@ void GolfWorld::afterStrokeRests() {
 }
 
 void GolfWorld::placeBehindBallInOpen(bool glideThere) {
-  const CameraPose pose = behindBallView(ViewSpace(triangles), ball.positionAt(0), aimAngle);
+  const CameraPose pose = behindBallView(triangles, ball.positionAt(0), aimAngle);
   overviewShown = false;
   if (glideThere) {
     glide.start(camera, pose.eye, pose.view, platform::clockMillis());
