@@ -59,7 +59,7 @@ float CollisionDetector::alphaCollide(Triangle& t, const Tuple& p0, const Tuple&
   if (k >= 0) {
     Tuple q = P0[k] + e[k] * (P1[k] - P0[k]);
     q.x = 0;
-    t.contactNormal = q.matrixMultiply(t.fromEdgeFrame[k]);
+    t.contactNormal = t.fromEdgeFrame(k, q);
     return e[k];
   }
 
@@ -68,7 +68,7 @@ float CollisionDetector::alphaCollide(Triangle& t, const Tuple& p0, const Tuple&
   k = chooseFeature(w);
   if (k >= 0) {
     Tuple q = P0[k] + w[k] * (P1[k] - P0[k]);
-    t.contactNormal = q.matrixMultiply(t.fromEdgeFrame[k]);
+    t.contactNormal = t.fromEdgeFrame(k, q);
     return w[k];
   }
   return 1;

@@ -23,9 +23,15 @@ D3 sub(const Tuple& a, const Tuple& b) {
 D3 cross(const D3& a, const D3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double dot(const D3& a, const D3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double length(const D3& a) { return std::sqrt(dot(a, a)); }
-D3 scaled(const D3& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
+double dot(const D3& a, const D3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double length(const D3& a) {
+  return std::sqrt(dot(a, a));
+}
+D3 scaled(const D3& a, double k) {
+  return {a.x * k, a.y * k, a.z * k};
+}
 
 }  // namespace
 
@@ -45,7 +51,6 @@ Triangle::Triangle(const Triangle& old) {
     vertices[i] = old.vertices[i];
     for (int j = 0; j < 3; ++j) frameVertices[i][j] = old.frameVertices[i][j];
     std::memcpy(toEdgeFrame[i], old.toEdgeFrame[i], sizeof toEdgeFrame[i]);
-    std::memcpy(fromEdgeFrame[i], old.fromEdgeFrame[i], sizeof fromEdgeFrame[i]);
   }
   contactNormal = normal();
   color = old.color;
@@ -57,7 +62,6 @@ Triangle& Triangle::operator=(const Triangle& other) {
     vertices[i] = other.vertices[i];
     for (int j = 0; j < 3; ++j) frameVertices[i][j] = other.frameVertices[i][j];
     std::memcpy(toEdgeFrame[i], other.toEdgeFrame[i], sizeof toEdgeFrame[i]);
-    std::memcpy(fromEdgeFrame[i], other.fromEdgeFrame[i], sizeof fromEdgeFrame[i]);
   }
   color = other.color;
   contactNormal = other.contactNormal;
@@ -105,16 +109,12 @@ void Triangle::stTransform() {
     // Rows of the rotation are the frame's axes in world coordinates; each
     // entry is rounded to float once.
     float* to = toEdgeFrame[i];
-    float* from = fromEdgeFrame[i];
     rotation::identity(to);
-    rotation::identity(from);
     const D3 axes[3] = {x, y, z};
     for (int row = 0; row < 3; ++row) {
       const double a[3] = {axes[row].x, axes[row].y, axes[row].z};
       for (int col = 0; col < 3; ++col) {
         to[row + 4 * col] = static_cast<float>(a[col]);
-        // The inverse of a rotation is its transpose.
-        from[col + 4 * row] = static_cast<float>(a[col]);
       }
     }
     // The translation takes the corner, through the stored (rounded)

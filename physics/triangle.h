@@ -19,7 +19,8 @@
 //   frameVertices[i][2] = (L, 0, 0), L > 0, y and z stored as exactly 0
 //   frameVertices[i][1] = (a, 0, c), c > 0, y stored as exactly 0
 //   toEdgeFrame[i] takes corner k to frameVertices[i][(k - i) mod 3]
-//   fromEdgeFrame[i] is the inverse of the rotation part of toEdgeFrame[i]
+//   fromEdgeFrame(i, d) turns d back by the inverse (the transpose) of the
+//   rotation part of toEdgeFrame[i]
 // A triangle with coincident or collinear corners has a zero normal and no
 // usable frames; the collision test treats it as absent.
 #include <iosfwd>
@@ -33,7 +34,6 @@ class Triangle {
   Tuple contactNormal;  // the face normal, until a collision test writes its contact's normal
   Tuple frameVertices[3][3];
   float toEdgeFrame[3][16];
-  float fromEdgeFrame[3][16];
 
   // Corners (0, 0, 0), (0, 0, 1), (1, 0, 0): facing up.
   Triangle();
@@ -45,6 +45,23 @@ class Triangle {
   Triangle& operator=(const Triangle& other);
 
   const Tuple normal() const;
+  // A direction in edge frame i turned back to world axes. The inverse
+  // rotation is read from toEdgeFrame's rows rather than kept beside it: a
+  // course of a million triangles would keep 192 MB twice. Rounds exactly as
+  // a product with the transposed matrix (zero translation) would.
+  Tuple fromEdgeFrame(int i, const Tuple& d) const {
+    const float* m = toEdgeFrame[i];
+    Tuple r;
+    for (int row = 0; row < 3; ++row) {
+      float sum = 0;
+      sum += m[4 * row] * d.x;
+      sum += m[4 * row + 1] * d.y;
+      sum += m[4 * row + 2] * d.z;
+      sum += 0.0f;
+      r[row] = sum;
+    }
+    return r;
+  }
   void stTransform();
   void setVisual(const Tuple& newColor) { color = newColor; }
 

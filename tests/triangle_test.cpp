@@ -40,22 +40,23 @@ void checkFrames(const Triangle& t) {
       SCOPED_TRACE(k);
       expectNear(t.vertices[k].matrixMultiply(t.toEdgeFrame[i]), fv[(k - i + 3) % 3], tol);
     }
-    expectNear(Tuple(0, 1, 0).matrixMultiply(t.fromEdgeFrame[i]), n, 1e-6f);
-    // Both matrices are rotations and fromEdgeFrame undoes toEdgeFrame's.
+    expectNear(t.fromEdgeFrame(i, Tuple(0, 1, 0)), n, 1e-6f);
+    // toEdgeFrame's rotation is orthonormal, and fromEdgeFrame undoes it.
+    const float* m = t.toEdgeFrame[i];
     for (int r = 0; r < 3; ++r) {
       for (int c = 0; c < 3; ++c) {
-        double to = 0, back = 0;
+        double to = 0;
         for (int k = 0; k < 3; ++k) {
           to += double(t.toEdgeFrame[i][r + 4 * k]) * t.toEdgeFrame[i][c + 4 * k];
-          back += double(t.fromEdgeFrame[i][r + 4 * k]) * t.toEdgeFrame[i][k + 4 * c];
         }
         EXPECT_NEAR(to, r == c, 1e-6) << r << c;
-        EXPECT_NEAR(back, r == c, 1e-6) << r << c;
       }
     }
-    EXPECT_EQ(t.fromEdgeFrame[i][12], 0);
-    EXPECT_EQ(t.fromEdgeFrame[i][13], 0);
-    EXPECT_EQ(t.fromEdgeFrame[i][14], 0);
+    for (const Tuple& d : {Tuple(1, 0, 0), Tuple(0.3f, -0.5f, 0.8f)}) {
+      const Tuple turned(m[0] * d.x + m[4] * d.y + m[8] * d.z, m[1] * d.x + m[5] * d.y + m[9] * d.z,
+                         m[2] * d.x + m[6] * d.y + m[10] * d.z);
+      expectNear(t.fromEdgeFrame(i, turned), d, 1e-6f);
+    }
   }
 }
 
@@ -82,8 +83,8 @@ TEST(Triangle, ReversedCornersFaceDown) {
 }
 
 TEST(Triangle, FramesHoldForEdgesAlongEveryAxis) {
-  const Tuple axes[] = {Tuple(1, 0, 0), Tuple(-1, 0, 0), Tuple(0, 1, 0),
-                        Tuple(0, -1, 0), Tuple(0, 0, 1), Tuple(0, 0, -1)};
+  const Tuple axes[] = {Tuple(1, 0, 0),  Tuple(-1, 0, 0), Tuple(0, 1, 0),
+                        Tuple(0, -1, 0), Tuple(0, 0, 1),  Tuple(0, 0, -1)};
   for (const Tuple& along : axes) {
     for (const Tuple& side : axes) {
       if (along.cross(side) == Tuple(0, 0, 0)) continue;
@@ -141,8 +142,8 @@ TEST(Triangle, FramesHoldOnRandomTrianglesOfEveryKind) {
           const float tip = kind == SteepWall ? kPi / 2 * (unit(rng) < 0.5f ? 1 : -1) : 0;
           for (Tuple& v : c) v = turned(v, yaw, tip);
         }
-        const Tuple at = Tuple(in(-50, 50), in(-50, 50), in(-50, 50)) +
-                         Tuple(1, 0.5f, -1) * place.offset;
+        const Tuple at =
+            Tuple(in(-50, 50), in(-50, 50), in(-50, 50)) + Tuple(1, 0.5f, -1) * place.offset;
         const Triangle t(c[0] + at, c[1] + at, c[2] + at);
         if (t.normal() == Tuple(0, 0, 0)) continue;
         SCOPED_TRACE(t);
@@ -188,8 +189,8 @@ TEST(Triangle, GentleFloorsHoldTheBall) {
       for (float x : {105.0f, 125.0f, 145.0f}) {
         for (float z : {5.0f, 25.0f, 45.0f}) {
           for (int shot = 0; shot < 4; ++shot) {
-            SCOPED_TRACE(::testing::Message() << "rise " << rise << " heading " << heading
-                                              << " at " << x << ", " << z << " shot " << shot);
+            SCOPED_TRACE(::testing::Message() << "rise " << rise << " heading " << heading << " at "
+                                              << x << ", " << z << " shot " << shot);
             const float touching = rise * z / 50 + BALL_RADIUS * std::sqrt(1 + rise * rise / 2500);
             const Tuple start = place(x, touching + kHair, z);
             world.ball = GolfBall(start);
