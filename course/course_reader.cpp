@@ -75,19 +75,25 @@ const char* kindName(CourseRecordKind kind) {
 CourseReader::CourseReader(std::istream& in, std::string fileName, std::ostream& errors)
     : in_(in), fileName_(std::move(fileName)), errors_(errors) {}
 
-int CourseReader::peek(size_t ahead) {
-  while (lookahead_.size() <= ahead) {
-    int c = in_.get();
-    if (c == std::char_traits<char>::eof()) return EOF;
-    lookahead_.push_back(static_cast<char>(c));
+int CourseReader::refillAndPeek(size_t ahead) {
+  // Keep what is not taken yet at the front, then fill up behind it.
+  buffer_.erase(0, pos_);
+  const size_t kept = end_ - pos_;
+  buffer_.resize(kBlock);
+  pos_ = 0;
+  end_ = kept;
+  while (end_ <= ahead && in_) {
+    in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
+    end_ += static_cast<size_t>(in_.gcount());
   }
-  return static_cast<unsigned char>(lookahead_[ahead]);
+  if (ahead >= end_) return EOF;
+  return static_cast<unsigned char>(buffer_[ahead]);
 }
 
 int CourseReader::get() {
   int c = peek();
   if (c == EOF) return EOF;
-  lookahead_.erase(0, 1);
+  ++pos_;
   if (c == '\n') ++line_;
   return c;
 }
@@ -163,11 +169,58 @@ bool CourseReader::next(CourseRecord& record) {
   return false;
 }
 
+// The common case, read straight from the buffered text: a number of a few
+// digits, wholly in the buffer, in the floats' range. from_chars rounds its
+// decimal value to the nearest float just as the reading below does from the
+// digits it keeps, so the value is the same. Anything else (a number that may
+// run on past the buffer, very long, out of range, or no number at all) is
+// left to that reading, with nothing taken. A number whose value is not
+// wanted is not converted when it cannot be out of range (no exponent, at
+// most 38 digits before the point: below 1e38); it then reads as 0.
+bool CourseReader::readPlainNumber(float& value, bool wanted) {
+  const char* const start = buffer_.data() + pos_;
+  const char* const end = buffer_.data() + end_;
+  const char* p = start;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  const char* const number = p;
+  size_t digits = 0;
+  for (; p < end && isDigit(*p); ++p) ++digits;
+  const size_t wholeDigits = digits;
+  if (p < end && *p == '.') {
+    for (++p; p < end && isDigit(*p); ++p) ++digits;
+  }
+  if (digits == 0 || digits > 40) return false;
+  bool exponent = false;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    if (q < end && (*q == '+' || *q == '-')) ++q;
+    if (q < end && isDigit(*q)) {
+      exponent = true;
+      for (p = q; p < end && isDigit(*p);) ++p;
+    }
+  }
+  if (p == end) return false;
+  if (!wanted && !exponent && wholeDigits <= 38) {
+    value = 0;
+    pos_ += static_cast<size_t>(p - start);
+    return true;
+  }
+  float parsed = 0;
+  const auto [stop, ec] = std::from_chars(number, p, parsed);
+  if (ec != std::errc() || stop != p || !std::isfinite(parsed)) return false;
+  value = negative ? -parsed : parsed;
+  pos_ += static_cast<size_t>(p - start);
+  return true;
+}
+
 bool CourseReader::readNumber(float& value, CourseRecordKind kind, int recordLine) {
   skipWhiteSpace();
-  const std::string what = std::string("the ") + kindName(kind) + " record";
+  if (readPlainNumber(value, !valuesOnlyOfOne_ || kind == valuesOnlyOf_)) return true;
+  // Made only for a message: a large course reads millions of numbers.
+  auto what = [kind] { return std::string("the ") + kindName(kind) + " record"; };
   if (peek() == EOF) {
-    report(recordLine, what + " is cut short by the end of the file; it is dropped");
+    report(recordLine, what() + " is cut short by the end of the file; it is dropped");
     return false;
   }
 
@@ -238,7 +291,7 @@ bool CourseReader::readNumber(float& value, CourseRecordKind kind, int recordLin
       }
       get();
     }
-    report(line_, "expected a number in " + what + ", found " + quoted(found, cut) +
+    report(line_, "expected a number in " + what() + ", found " + quoted(found, cut) +
                       "; reading stops here and the record is dropped");
     return false;
   }
@@ -264,22 +317,25 @@ bool CourseReader::readNumber(float& value, CourseRecordKind kind, int recordLin
   } else if (inRange) {
     // from_chars rounds the decimal text to the nearest float once, and reads
     // "C" locale numbers whatever the process locale is.
-    const std::string canonical = kept + "e" + std::to_string(power);
-    auto [end, ec] =
-        std::from_chars(canonical.data(), canonical.data() + canonical.size(), parsed);
+    // kept + "e" + power, on the stack: a large course reads millions.
+    char canonical[kKeptDigits + 2 + 24];
+    char* exponentAt = std::copy(kept.begin(), kept.end(), canonical);
+    *exponentAt++ = 'e';
+    char* const canonicalEnd = std::to_chars(exponentAt, std::end(canonical), power).ptr;
+    auto [end, ec] = std::from_chars(canonical, canonicalEnd, parsed);
     if (ec == std::errc::result_out_of_range) {
       if (leading < 0) {
         parsed = 0;  // below half the smallest float
       } else {
         inRange = false;
       }
-    } else if (ec != std::errc() || end != canonical.data() + canonical.size()) {
+    } else if (ec != std::errc() || end != canonicalEnd) {
       inRange = false;
     }
   }
   if (!inRange || !std::isfinite(parsed)) {
     report(line_, "the number " + quoted(text.substr(0, kQuoteLimit), text.size() > kQuoteLimit) +
-                      " in " + what +
+                      " in " + what() +
                       " is out of range; reading stops here and the record is dropped");
     return false;
   }

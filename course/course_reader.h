@@ -63,18 +63,38 @@ class CourseReader {
   // Reports a problem with the record at `line`, as FILE:LINE: message.
   void report(int line, const std::string& message);
 
+  // From now on only records of `kind` get their numbers' values; the
+  // others' numbers are checked as ever (reading still stops where it
+  // would) but may read as 0. For a look at one record kind in a large file.
+  void valuesOnlyOf(CourseRecordKind kind) {
+    valuesOnlyOf_ = kind;
+    valuesOnlyOfOne_ = true;
+  }
+
  private:
-  int peek(size_t ahead = 0);  // the character `ahead` places on, or EOF
+  // The character `ahead` places on (at most kLookahead), or EOF.
+  int peek(size_t ahead = 0) {
+    if (pos_ + ahead < end_) return static_cast<unsigned char>(buffer_[pos_ + ahead]);
+    return refillAndPeek(ahead);
+  }
+  int refillAndPeek(size_t ahead);
   int get();
   void skipWhiteSpace();
   bool readNumber(float& value, CourseRecordKind kind, int recordLine);
+  bool readPlainNumber(float& value, bool wanted);
   void skipRestOfLine();
 
   std::istream& in_;
   std::string fileName_;
   std::ostream& errors_;
-  std::string lookahead_;
+  // The stream is read in blocks: a character at a time through the stream
+  // took most of the reading time of a large course.
+  static constexpr size_t kBlock = 64 * 1024;
+  std::string buffer_ = std::string(kBlock, '\0');
+  size_t pos_ = 0, end_ = 0;  // the characters not yet taken
   int line_ = 1;
   int lastUnknownLine_ = 0;
+  CourseRecordKind valuesOnlyOf_ = CourseRecordKind::Triangle;
+  bool valuesOnlyOfOne_ = false;
   bool stopped_ = false;
 };

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "world/golf_world.h"
@@ -201,6 +203,22 @@ TEST_F(CourseFile, NumbersReadAsTheNearestFloat) {
     EXPECT_EQ(r.start.x, c.want);
     EXPECT_EQ(std::signbit(r.start.x), std::signbit(c.want));
     EXPECT_EQ(r.start.z, 3);
+    // A number running to the end of the file is read another way (it might
+    // go on past what has been read so far); it reads the same.
+    r = read("ballposition 1 2 " + c.text);
+    EXPECT_EQ(r.start.z, c.want);
+    EXPECT_EQ(std::signbit(r.start.z), std::signbit(c.want));
+  }
+  // The same for numbers of every shape the courses hold, and a few more.
+  std::srand(7);
+  for (int i = 0; i < 120; ++i) {
+    char text[64];
+    const double v = (std::rand() - RAND_MAX / 2) * std::pow(10.0, std::rand() % 90 - 50);
+    std::snprintf(text, sizeof text, i % 3 == 0 ? "%.9g" : i % 3 == 1 ? "%.17e" : "%+f", v);
+    const Read atTheEnd = read(std::string("ballposition 1 2 ") + text);
+    const Read inTheMiddle = read(std::string("ballposition 1 2 ") + text + "\n");
+    EXPECT_EQ(std::memcmp(&atTheEnd.start.z, &inTheMiddle.start.z, sizeof(float)), 0) << text;
+    EXPECT_EQ(atTheEnd.errors, inTheMiddle.errors) << text;
   }
   for (const std::string& big : {std::string("3.40282357e38"), "1" + zeros, std::string("-1e39"),
                                  std::string("1e99999999999999999999999")}) {
@@ -208,7 +226,8 @@ TEST_F(CourseFile, NumbersReadAsTheNearestFloat) {
     Read r = read("ballposition 1 " + big + " 3\n" + kTriangle);
     EXPECT_EQ(r.triangles, kFixed);
     EXPECT_EQ(r.start, Tuple(0, 0, 0));
-    const std::string quote = big.size() > 40 ? "\"" + big.substr(0, 40) + "...\"" : "\"" + big + "\"";
+    const std::string quote =
+        big.size() > 40 ? "\"" + big.substr(0, 40) + "...\"" : "\"" + big + "\"";
     EXPECT_EQ(r.errors, at(1) + "the number " + quote +
                             " in the ball-position record is out of range; reading stops here "
                             "and the record is dropped\n");
