@@ -1,8 +1,10 @@
 #pragma once
 // When the idle callback runs a simulation step: once more than DT (10 ms)
-// has passed on the wall clock since the world's last step stamp. At most one
-// step per idle call and no catching up, so a slow machine runs the game
-// slower than real time.
+// has passed on the wall clock since the world's last step stamp. For the
+// single hole of config.txt, at most one step per idle call and no catching
+// up, so a slow machine (or a large window) runs the game slower than real
+// time. In a round, an idle call that finds itself more than one step behind
+// catches up, up to kMostStepsPerCall steps before the frame is drawn.
 #include <algorithm>
 #include <cstdint>
 
@@ -15,9 +17,28 @@ inline bool stepIsDue(int32_t now, int32_t lastStepClock) {
   return now > lastStepClock + kStepMillis;
 }
 
-// The idle callback's work, apart from asking GLUT for a redraw.
-inline void idleStep(GolfWorld& world, int32_t now) {
-  if (stepIsDue(now, world.lastStepClock)) world.timeStep();
+// A frame slower than this many steps slows the ball down instead of
+// holding the picture still while the steps pile up.
+inline constexpr int kMostStepsPerCall = 5;
+
+// The idle callback's work, apart from asking GLUT for a redraw. Catching up,
+// every step is the same DT step as ever (the ball's path does not change,
+// fewer frames show it); each counts from the millisecond it fell due rather
+// than from when it ran, so the steps keep one every 11 ms however the frames
+// come. A backlog left after the most steps a call may take is dropped: the
+// next step is due 11 ms after the last one ran.
+inline void idleStep(GolfWorld& world, int32_t now, bool catchUp = false) {
+  if (!stepIsDue(now, world.lastStepClock)) return;
+  if (!catchUp) {
+    world.timeStep();
+    return;
+  }
+  int32_t due = world.lastStepClock;
+  for (int i = 0; i < kMostStepsPerCall && !world.paused && stepIsDue(now, due); ++i) {
+    world.timeStep();  // stamps the clock as it reads now
+    due += kStepMillis + 1;
+  }
+  if (!world.paused && !stepIsDue(now, due)) world.lastStepClock = due;
 }
 
 // While the ball rolls, a frame drawn before the next step is due would show
@@ -37,10 +58,10 @@ inline int32_t idleWaitEnd(int32_t now, int32_t lastStepClock) {
 }
 
 // One idle call: the wait (if any), then the gate as above, on the clock as
-// it reads after the wait.
+// it reads after the wait; catching up only in a round.
 inline void idleCall(GolfWorld& world) {
   const int32_t now = platform::clockMillis();
   if (idleWaitsForStep(world, now))
     platform::sleepUntilMillis(idleWaitEnd(now, world.lastStepClock));
-  idleStep(world, platform::clockMillis());
+  idleStep(world, platform::clockMillis(), world.round != nullptr);
 }

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 
 #include "app/step_gate.h"
 #include "platform/clock_manual.h"
+#include "world/round.h"
 
 namespace {
 
@@ -102,6 +104,42 @@ TEST_F(StepGateTest, RollingStepsComeEveryElevenMillisecondsUnlessFramesAreSlowe
     // after a step.
     EXPECT_EQ(world->lastStepClock, 1011 + 19 * std::max(11, drawMillis))
         << drawMillis << " ms frames";
+  }
+}
+
+// In a round, the same rolling calls with frames slower than a step: the
+// steps catch up to one every 11 ms of the clock, at most five before a
+// frame, and frames slower than five steps slow the ball to five steps a
+// frame. The single hole keeps one step per frame (the test above).
+TEST_F(StepGateTest, InARoundSlowFramesCatchUpAtMostFiveStepsBeforeAFrame) {
+  GolfRound round({}, console);
+  const struct {
+    int32_t drawMillis;
+    int steps;  // after 20 calls, the last at 1011 + 19 x drawMillis
+    int mostInACall;
+  } cases[] = {
+      {8, 20, 1},    // quicker than a step: the wait gives a step every 11 ms
+      {15, 26, 2},   // 1296: every step due by then, 1000 + 26 x 11
+      {40, 70, 4},   // 1771: 1000 + 70 x 11
+      {100, 96, 5},  // the first, then five a frame
+  };
+  for (const auto& c : cases) {
+    platform::setClockMillis(1000);
+    world->reset();
+    world->unpause();
+    world->round = &round;
+    int steps = 0, mostInACall = 0;
+    for (int call = 0; call < 20; ++call) {
+      const float before = world->simTime;
+      idleCall(*world);
+      const int inCall = static_cast<int>(std::lround((world->simTime - before) / DT));
+      steps += inCall;
+      mostInACall = std::max(mostInACall, inCall);
+      platform::setClockMillis(platform::clockMillis() + c.drawMillis);
+    }
+    world->round = nullptr;
+    EXPECT_EQ(steps, c.steps) << c.drawMillis << " ms frames";
+    EXPECT_EQ(mostInACall, c.mostInACall) << c.drawMillis << " ms frames";
   }
 }
 

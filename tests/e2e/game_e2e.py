@@ -355,35 +355,44 @@ def scenario_mouse_look(s):
 
 
 def scenario_resize(s):
-    """A wide or tall window keeps a square 600 x 600 picture at its lower left."""
+    """-geometry sizes the window; a wide or tall window keeps a square 600 x 600
+    picture at its lower left, the one a 600 x 600 window shows."""
+    s.args = ["-geometry", "800x600"]
     s.start_game()
-    square = s.capture()
     grey = (51, 51, 51)  # the clear colour, 0.2
 
-    def settled(width, height, strip, picture_at):
+    def strip_problem(p, width, height, strip):
+        if (p.width, p.height) != (width, height):
+            return "the window is %dx%d" % (p.width, p.height)
+        off = p.count(lambda q: q != grey, *strip)
+        if off:
+            return "%d pixels of the strip beside the picture are not the clear colour" % off
+        return None
+
+    def settled(width, height, strip, picture_at, square):
         # Waits for the frames drawn after the reshape, then tells what is wrong.
         def problems(p):
-            if (p.width, p.height) != (width, height):
-                return "the window is %dx%d" % (p.width, p.height)
-            off = p.count(lambda q: q != grey, *strip)
-            if off:
-                return "%d pixels of the strip beside the picture are not the clear colour" % off
-            diff = p.crop(picture_at[0], picture_at[1], 600, 600).mean_difference(square)
-            if diff >= 1.0:
-                return "the 600 x 600 picture is not at the lower left (difference %.2f)" % diff
-            return None
+            problem = strip_problem(p, width, height, strip)
+            if problem is None and square is not None:
+                diff = p.crop(picture_at[0], picture_at[1], 600, 600).mean_difference(square)
+                if diff >= 1.0:
+                    problem = ("the 600 x 600 picture is not at the lower left (difference %.2f)"
+                               % diff)
+            return problem, p
         deadline = time.time() + 30
         while True:
-            problem = problems(s.capture())
+            problem, p = problems(s.capture())
             if problem is None:
-                return
+                return p
             check(time.time() < deadline, "%dx%d window: %s" % (width, height, problem))
             time.sleep(0.2)
 
-    s.xdotool("windowsize", "--sync", s.window, "800", "600")
-    settled(800, 600, (600, 0, 200, 600), (0, 0))
+    wide = settled(800, 600, (600, 0, 200, 600), (0, 0), None)
+    square = wide.crop(0, 0, 600, 600)
     s.xdotool("windowsize", "--sync", s.window, "600", "800")
-    settled(600, 800, (0, 0, 600, 200), (0, 200))
+    settled(600, 800, (0, 0, 600, 200), (0, 200), square)
+    s.xdotool("windowsize", "--sync", s.window, "600", "600")
+    settled(600, 600, (0, 0, 0, 0), (0, 0), square)
 
 
 def second_shot(s):
