@@ -33,10 +33,16 @@ const char* const kIntroduction[] = {
 }  // namespace
 
 void display() {
+  GolfWorld* world = GolfWorld::instance();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
-  GolfWorld::instance()->displayWorld(DrawPath::Fast);
+  world->displayWorld(DrawPath::Fast);
   glutSwapBuffers();
+  // Once a course's first frame is on screen, and while the ball rests, the
+  // collision index is built for the next shot: on a course of a million
+  // triangles that takes most of a second, which the shot's first step
+  // would otherwise wait for.
+  if (world->paused) world->prepareCollisionIndex();
 }
 
 // A square viewport at the lower-left corner: the picture is never stretched,
@@ -49,8 +55,9 @@ void reshape(int width, int height) {
   }
 }
 
-// The game's clock: at most one step per call, waiting for it while the ball
-// rolls (step_gate.h); a redraw always.
+// The game's clock: one step per call for the single hole, up to five in a
+// round when behind, waiting for it while the ball rolls (step_gate.h); a
+// redraw always.
 void idle() {
   idleCall(*GolfWorld::instance());
   glutPostRedisplay();
@@ -86,8 +93,9 @@ int main(int argc, char** argv) {
   glutArgv.push_back(nullptr);
   int glutArgc = static_cast<int>(glutStrings.size());
 
-  glutInit(&glutArgc, glutArgv.data());
+  // Before glutInit, so that a -geometry on the command line overrides it.
   glutInitWindowSize(600, 600);
+  glutInit(&glutArgc, glutArgv.data());
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
   glutCreateWindow("Wraithputt");
   glutDisplayFunc(display);

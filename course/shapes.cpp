@@ -29,6 +29,7 @@ bool coneAxis(const Tuple& toPeak, const Tuple& toRim, Tuple& axis) {
 void GolfWorld::addTriangle(Triangle t) {
   triangles.push_back(t);
   triangleIndexStale = true;
+  courseMesh.builtFrom = CourseMesh::kNotBuilt;
 }
 
 // The rim vector is turned step by step, each rim point the previous one

@@ -1,5 +1,6 @@
 #include <GL/gl.h>
 
+#include "course/course_mesh.h"
 #include "course/draw_path.h"
 #include "physics/triangle.h"
 
@@ -31,35 +32,74 @@ void Triangle::drawAlone() const {
   glEnd();
 }
 
-// The blend, depth and material calls of Triangle::drawAlone give the same values
-// for every triangle, so they are made once, before the first visible one,
-// and every visible triangle goes into one primitive with its colour given
-// between triangles: GL rasterises each triangle of a GL_TRIANGLES primitive
-// on its own, so the pixels are those of one primitive per triangle (the
-// frame comparison probe checks it).
-void drawCourse(const std::vector<Triangle>& triangles, DrawPath path) {
+void currentClipMatrix(float clip[16]) {
+  GLfloat projection[16], modelView[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 4; ++col) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) {
+        sum += static_cast<double>(projection[row + 4 * k]) * modelView[k + 4 * col];
+      }
+      clip[row + 4 * col] = static_cast<GLfloat>(sum);
+    }
+  }
+}
+
+// The blend, depth and material calls of Triangle::drawAlone give the same
+// values for every triangle, so they are made once, before the first visible
+// one. The visible triangles are drawn from vertex arrays that hold what the
+// plain path sends, chunk by chunk in course order; GL rasterises each
+// triangle of a GL_TRIANGLES draw on its own, so the pixels are those of one
+// primitive per triangle, and a chunk left out for lying outside the view
+// would have drawn none (the frame comparison probe checks both). The arrays
+// leave the current colour and normal undefined, so the last visible
+// triangle's are given afterwards, as the plain path leaves them.
+void drawCourse(const std::vector<Triangle>& triangles, DrawPath path, CourseMesh& mesh) {
   if (path == DrawPath::Plain) {
     for (const Triangle& t : triangles) t.drawAlone();
     return;
   }
-  bool begun = false;
-  for (const Triangle& t : triangles) {
-    const Tuple& c = t.color;
-    if (c.x == 0 && c.y == 0 && c.z == 0) continue;
-    if (!begun) {
-      glDisable(GL_BLEND);
-      glEnable(GL_DEPTH_TEST);
-      glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular);
-      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
-      glBegin(GL_TRIANGLES);
-      begun = true;
+  if (mesh.builtFrom != triangles.size()) mesh = buildCourseMesh(triangles);
+  if (!mesh.anyVisible) return;
+
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
+
+  GLfloat clip[16];
+  currentClipMatrix(clip);
+
+  constexpr GLsizei kStride = CourseMesh::kFloatsPerCorner * sizeof(GLfloat);
+  const GLfloat* base = mesh.corners.data();
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glColorPointer(3, GL_FLOAT, kStride, base);
+  glNormalPointer(GL_FLOAT, kStride, base + 3);
+  glVertexPointer(3, GL_FLOAT, kStride, base + 6);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  // Runs of chunks in view go to GL in one draw each.
+  size_t runFirst = 0, runCount = 0;
+  auto flush = [&] {
+    if (runCount > 0) {
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runFirst), static_cast<GLsizei>(runCount));
     }
-    glColor3f(c.x, c.y, c.z);
-    const Tuple n = t.normal();
-    for (const Tuple& v : t.vertices) {
-      glNormal3f(n.x, n.y, n.z);
-      glVertex3f(v.x, v.y, v.z);
+    runCount = 0;
+  };
+  for (const CourseChunk& c : mesh.chunks) {
+    if (boxOutsideView(clip, c.low, c.high)) {
+      flush();
+      continue;
     }
+    if (runCount == 0) runFirst = c.first;
+    runCount += c.count;
   }
-  if (begun) glEnd();
+  flush();
+  glPopClientAttrib();
+
+  glColor3f(mesh.lastColor.x, mesh.lastColor.y, mesh.lastColor.z);
+  glNormal3f(mesh.lastNormal.x, mesh.lastNormal.y, mesh.lastNormal.z);
 }

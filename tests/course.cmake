@@ -1,6 +1,9 @@
 # The scenery's arithmetic and the shipped course.
 wp_unit_test(test_scenery scenery_test.cpp)
 
+# The course's drawing arrays, their chunks and the view-volume test.
+wp_unit_test(test_course_mesh course_mesh_test.cpp)
+
 # Plays every aim from the start of data/config.txt on every core, and a few
 # routes and --solve through the real simulator.
 find_package(Threads REQUIRED)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -51,11 +52,47 @@ std::string shortNumber(float f) {
   return out.str();
 }
 
+// About how many triangles the records of a course file will add, from the
+// first word of each line: a triangle record makes one, a cone 36, a hole
+// 108. Reserving them up front keeps a large course from passing, as the list
+// grows, through a copy of half of it beside the whole. Never more than the
+// file's bytes can hold (a triangle record takes at least 25), whatever it
+// holds.
+size_t expectedTriangles(std::istream& in) {
+  constexpr size_t kConeTriangles = 36, kHoleTriangles = 108, kShortestRecord = 25;
+  size_t count = 0, bytes = 0;
+  bool lineStart = true;
+  char block[64 * 1024];
+  while (in) {
+    in.read(block, sizeof block);
+    const size_t n = static_cast<size_t>(in.gcount());
+    bytes += n;
+    const char* p = block;
+    const char* const end = block + n;
+    while (p < end) {
+      if (!lineStart) {
+        // On to the next line: most of a line is numbers.
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (!p) break;
+        ++p;
+        lineStart = true;
+        continue;
+      }
+      const char c = *p++;
+      if (c == '\n' || c == ' ' || c == '\t' || c == '\r') continue;
+      lineStart = false;
+      count += c == 't' ? 1 : c == 'i' || c == 'o' ? kConeTriangles : c == 'h' ? kHoleTriangles : 0;
+    }
+  }
+  return std::min(count, bytes / kShortestRecord * kConeTriangles);
+}
+
 }  // namespace
 
 void GolfWorld::clearCourse() {
   triangles.clear();
   triangleIndexStale = true;
+  courseMesh = CourseMesh{};
 }
 
 std::string courseFileProblem(const std::string& filename) {
@@ -76,6 +113,9 @@ int courseFilePar(const std::string& filename) {
   NullBuffer nullBuffer;
   std::ostream nowhere(&nullBuffer);
   CourseReader reader(in, filename, nowhere);
+  // A round looks at every hole's file at its start: on a course of a
+  // million triangles converting their numbers would take most of a second.
+  reader.valuesOnlyOf(CourseRecordKind::Par);
   CourseRecord r;
   int par = 0;
   while (reader.next(r)) {
@@ -103,6 +143,14 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
     return false;
   }
   console() << "Loading from config file " << loadingName << std::endl;
+  const size_t expected = expectedTriangles(in);
+  try {
+    triangles.reserve(triangles.size() + expected);
+  } catch (const std::exception&) {
+    // The list then grows as it is read.
+  }
+  in.clear();
+  in.seekg(0);
   readCourseRecords(in, filename);
   return true;
 }
@@ -157,8 +205,7 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
         }
         holePar = static_cast<int>(n[0]);
         break;
-      case CourseRecordKind::Camera:
-      {
+      case CourseRecordKind::Camera: {
         // Looking straight up or down (or at the eye itself, or across more
         // than a float can hold) leaves the eye no right hand, which the view
         // and free look are built on.

@@ -112,7 +112,7 @@ void GolfWorld::displayWorld(DrawPath path) {
   // A move made here shows from the next frame on: this frame's view is set.
   CheckForMovement();
 
-  drawCourse(triangles, path);
+  drawCourse(triangles, path, courseMesh);
   ball.draw();
 
   // The flag over the hole: a pole and a pennant pointing along -z.

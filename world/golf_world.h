@@ -24,6 +24,7 @@
 #include "assets/model.h"
 #include "camera/camera.h"
 #include "camera/glide.h"
+#include "course/course_mesh.h"
 #include "course/draw_path.h"
 #include "physics/collision_detector.h"
 #include "physics/geometry.h"
@@ -147,6 +148,10 @@ class GolfWorld {
 
   // One step of DT (time_step.cpp).
   void timeStep();
+  // Builds the collision index when the course has changed since it was
+  // last built; the first step after a change does it otherwise. Built in
+  // advance, a large course's index does not hold up the shot's first step.
+  void prepareCollisionIndex();
   bool ballInHole() const;
 
   // The course file (course_file.cpp). Reports a file that cannot be opened on
@@ -225,6 +230,9 @@ class GolfWorld {
   TriangleIndex triangleIndex;
   size_t indexedTriangles = 0;
   bool triangleIndexStale = true;
+  // What the frame draws the course from; built by the first frame after the
+  // course changes (the headless programs never build it).
+  CourseMesh courseMesh;
   float lowestCorner;
   // Kept between steps to save allocations: the triangles a sub-step's sweep
   // may touch, and the contacts it found among them.

@@ -14,6 +14,17 @@ bool finite(const Tuple& t) {
 
 }  // namespace
 
+void GolfWorld::prepareCollisionIndex() {
+  if (!(triangleIndexStale || indexedTriangles != triangles.size())) return;
+  triangleIndexStale = false;
+  indexedTriangles = triangles.size();
+  triangleIndex.build(triangles);
+  lowestCorner = std::numeric_limits<float>::infinity();
+  for (const Triangle& t : triangles) {
+    lowestCorner = std::min({lowestCorner, t.vertices[0].y, t.vertices[1].y, t.vertices[2].y});
+  }
+}
+
 void GolfWorld::timeStep() {
   if (paused) return;
   wentOutOfBounds = false;
@@ -29,15 +40,7 @@ void GolfWorld::timeStep() {
 
   updateModels();
 
-  if (triangleIndexStale || indexedTriangles != triangles.size()) {
-    triangleIndexStale = false;
-    indexedTriangles = triangles.size();
-    triangleIndex.build(triangles);
-    lowestCorner = std::numeric_limits<float>::infinity();
-    for (const Triangle& t : triangles) {
-      lowestCorner = std::min({lowestCorner, t.vertices[0].y, t.vertices[1].y, t.vertices[2].y});
-    }
-  }
+  prepareCollisionIndex();
 
   const size_t n = triangles.size();
   float remaining = 1.0f;
