@@ -17,9 +17,9 @@
 #include <sstream>
 #include <string>
 
+#include "bench/terrain.h"
 #include "physics/triangle_index.h"
 #include "platform/sound_record.h"
-#include "tools/random_course.h"
 #include "tools/shot_grid.h"
 #include "world/golf_world.h"
 #include "world/step_probe.h"
@@ -40,34 +40,11 @@ GolfWorld* newWorld() {
   return new GolfWorld();
 }
 
-// A rolling height field of about `triangles` triangles in unit cells,
-// centred on the origin: the same ground under the ball at every size, only
-// more of it around.
-int cellsFor(long triangles) {
-  return static_cast<int>(std::lround(std::sqrt(triangles / 2.0)));
-}
-float heightAt(float x, float z) {
-  return 0.4f * std::sin(0.21f * x) + 0.3f * std::cos(0.17f * z);
-}
-
-// The terrain as a course file's text, from the soak's course generator: no
-// hole, no clutter, no walls, every cell split alike.
+// The terrain in unit cells as a course file's text, made once a size.
 const std::string& terrainText(long triangles) {
   static std::map<long, std::string> texts;
   std::string& text = texts[triangles];
-  if (text.empty()) {
-    const int cells = cellsFor(triangles);
-    soak::CourseRecipe recipe;
-    recipe.name = "terrain";
-    recipe.cells = cells;
-    recipe.cell = 1;
-    recipe.x0 = recipe.z0 = static_cast<float>(-(cells / 2));
-    recipe.relief = heightAt;
-    recipe.randomDiagonals = false;
-    recipe.hole = false;
-    soak::Random random(1);
-    text = soak::buildCourse(recipe, random).text;
-  }
+  if (text.empty()) text = terrain::text(triangles, 1, terrain::heightAt);
   return text;
 }
 
@@ -117,7 +94,7 @@ void rollingSteps(benchmark::State& state, GolfWorld& w, Tuple from, Tuple veloc
 void BM_RollingStepOnTerrain(benchmark::State& state) {
   const long triangles = state.range(0);
   GolfWorld& w = terrainWorld(triangles);
-  const float y = heightAt(0, 0) + BALL_RADIUS;
+  const float y = terrain::heightAt(0, 0) + BALL_RADIUS;
   // Testing every triangle of the large ones takes long: fewer steps.
   const int steps = state.range(1) != 0 && triangles > 10000 ? 5 : 100;
   rollingSteps(state, w, Tuple(0.3f, y + 0.01f, 0.3f), Tuple(6, 0, 2), steps, state.range(1) != 0);
@@ -180,6 +157,8 @@ void BM_ReadCourseFile(benchmark::State& state) {
   state.counters["triangle"] = benchmark::Counter(
       static_cast<double>(w->triangles.size()) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(file)) *
+                          state.iterations());
 }
 BENCHMARK(BM_ReadCourseFile)->Apply(courseSizes);
 
@@ -192,6 +171,7 @@ void BM_BuildIndex(benchmark::State& state) {
     benchmark::DoNotOptimize(index.boundedCount());
   }
   state.counters["triangles"] = static_cast<double>(w.triangles.size());
+  state.SetItemsProcessed(static_cast<int64_t>(w.triangles.size()) * state.iterations());
 }
 BENCHMARK(BM_BuildIndex)->Apply(courseSizes);
 

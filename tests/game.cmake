@@ -63,7 +63,7 @@ if(Python3_FOUND)
     # Frames drawn the game's way and the plain immediate-mode way, compared
     # pixel for pixel with the real course, models and textures.
     add_executable(wp-draw-paths-probe e2e/draw_paths_probe.cpp)
-    target_link_libraries(wp-draw-paths-probe PRIVATE wraithputt_gl wp_platform_test GTest::gtest)
+    target_link_libraries(wp-draw-paths-probe PRIVATE wraithputt_gl wp_soak wp_platform_test GTest::gtest)
     target_compile_definitions(wp-draw-paths-probe PRIVATE WP_GAME_DIR="${WP_GAME_DIR}")
     add_dependencies(wp-draw-paths-probe wraithputt_assets)
     add_test(NAME e2e_draw_paths

@@ -2,6 +2,7 @@
 """Measures the built game's frame rate the way a player sees it.
 
     tools/frame_rate.py [BUILD_DIR] [--cpus 2,3] [--rounds N] [--seconds S]
+                        [--size WxH] [--round] [--course FILE]
                         [--no-models] [--peer] [--peer-only]
 
 Starts BUILD_DIR/game/wraithputt (default BUILD_DIR: build) in a scratch copy
@@ -19,10 +20,17 @@ Each round prints, on one line:
                 step count coming from wraithputt-sim for the same shot
   peak memory   the game's peak resident set (VmHWM), MB
 
+--size opens the window at WxH (-geometry; default 600x600). --round plays
+the course as a round of one hole (the game given the file's name), where the
+step gate catches up when frames are slower than a step; without it the single
+hole of config.txt, one step per frame at most. --course plays FILE in place
+of the built config.txt.
+
 --no-models runs the same scene with the model files taken away. --peer runs
 Neverputt (Debian package neverputt) the same way in alternating rounds, at
-hole 1 of its first course, aiming, 800 x 600, anisotropic filtering off, and
-prints the ratio of the medians. Needs Xvfb, xdotool and cc; Python's standard
+hole 1 of its first course, aiming, at the same window size (800 x 600 when
+--size is left at 600x600), anisotropic filtering off, and prints the ratio of
+the medians. Needs Xvfb, xdotool and cc; Python's standard
 library only. It measures and prints; it asserts nothing.
 """
 
@@ -102,8 +110,11 @@ def stop(proc):
 class Run:
     """One program under the shim on a display of its own."""
 
-    def __init__(self, argv, cwd, cpus, shim, scratch, screen="1280x1024x24", env_extra=None):
-        self.display = Display(cpus, screen)
+    def __init__(self, argv, cwd, cpus, shim, scratch, size=(600, 600), env_extra=None):
+        # A screen with room for the window, at least the 1280 x 1024 of the
+        # tests' servers.
+        self.screen = (max(1280, size[0] + 64), max(1024, size[1] + 64))
+        self.display = Display(cpus, "%dx%dx24" % self.screen)
         self.log = os.path.join(scratch, "swaps-%d.bin" % time.monotonic_ns())
         self.stdout_path = os.path.join(scratch, "stdout-%d.txt" % time.monotonic_ns())
         env = dict(os.environ)
@@ -183,26 +194,31 @@ class Run:
         self.display.close()
 
 
-def full_power_steps(build):
+def full_power_steps(build, course):
     sim = os.path.join(build, "tools", "wraithputt-sim")
-    course = os.path.join(build, "game", "config.txt")
     r = subprocess.run([sim, "--course", course, "--shot", "0,40"], capture_output=True,
-                       text=True, timeout=60)
+                       text=True, timeout=600)
     if r.returncode != 0:
         fail("wraithputt-sim failed: " + r.stderr)
     return json.loads(r.stdout.splitlines()[0])["steps"]
 
 
-def game_round(build, cpus, shim, scratch, seconds, models, steps):
+def game_round(build, opts, shim, scratch, models, steps):
     game_dir = os.path.join(scratch, "game-models" if models else "game-bare")
     if not os.path.isdir(game_dir):
         shutil.copytree(os.path.join(build, "game"), game_dir)
+        if opts.course:
+            shutil.copy(opts.course, os.path.join(game_dir, "config.txt"))
         if not models:
             for f in os.listdir(game_dir):
                 if f.endswith(".ms3d"):
                     os.remove(os.path.join(game_dir, f))
-    run = Run([os.path.abspath(os.path.join(game_dir, "wraithputt"))], game_dir, cpus, shim,
-              scratch)
+    argv = [os.path.abspath(os.path.join(game_dir, "wraithputt")),
+            "-geometry", "%dx%d" % opts.size]
+    if opts.round:
+        argv.append("config.txt")
+    run = Run(argv, game_dir, opts.cpus, shim, scratch, opts.size)
+    seconds = opts.seconds
     try:
         run.wait_swaps(1)
         first = (run.swaps()[0] - run.started) / 1e9
@@ -216,10 +232,10 @@ def game_round(build, cpus, shim, scratch, seconds, models, steps):
         run.key("space")
         # z prints the eye position only while the ball rests: the first line
         # it prints after the shot marks the rest, to within one poll.
-        deadline = time.time() + 120
+        deadline = time.time() + 600
         while run.stdout_text().count("\n") == lines:
             if time.time() > deadline:
-                fail("the ball did not come to rest within two minutes")
+                fail("the ball did not come to rest within ten minutes")
             run.key("z", delay_ms=0)
             time.sleep(0.03)
         rest = time.monotonic_ns()
@@ -237,35 +253,43 @@ def game_round(build, cpus, shim, scratch, seconds, models, steps):
 
 # Its settings file; what is not named keeps its default.
 NEVERPUTT_RC = """fullscreen 0
-width 800
-height 600
+width %d
+height %d
 aniso 0
 sound_volume 0
 music_volume 0
 """
 
 
-def peer_round(cpus, shim, scratch, seconds):
+def peer_size(size):
+    return (800, 600) if size == (600, 600) else size
+
+
+def peer_round(opts, shim, scratch):
+    width, height = peer_size(opts.size)
+    seconds = opts.seconds
     home = os.path.join(scratch, "peer-home")
     if not os.path.isdir(home):
         os.makedirs(os.path.join(home, ".neverball"))
         with open(os.path.join(home, ".neverball", "neverballrc"), "w") as f:
-            f.write(NEVERPUTT_RC)
-    run = Run([PEER], home, cpus, shim, scratch,
+            f.write(NEVERPUTT_RC % (width, height))
+    run = Run([PEER], home, opts.cpus, shim, scratch, (width, height),
               env_extra={"HOME": home, "SDL_AUDIODRIVER": "dummy",
                          "XDG_RUNTIME_DIR": home})
     try:
         run.wait_swaps(1)
         first = (run.swaps()[0] - run.started) / 1e9
         time.sleep(3.0)
-        # SDL centres the 800 x 600 window on the 1280 x 1024 screen. Title:
-        # Play; the first course's picture; one player; a click past the
-        # hole's title card leaves it aiming at hole 1.
-        x0, y0 = 240, 212
+        # SDL centres the window on the screen. Title: Play; the first
+        # course's picture; one player; a click past the hole's title card
+        # leaves it aiming at hole 1. The places are those of the 800 x 600
+        # menus, scaled to the window.
+        x0, y0 = (run.screen[0] - width) // 2, (run.screen[1] - height) // 2
         run.key("Return")
         time.sleep(1.5)
         for x, y in ((163, 135), (236, 312), (400, 288)):
-            run.xdotool("mousemove", str(x0 + x), str(y0 + y), "click", "1")
+            run.xdotool("mousemove", str(x0 + x * width // 800), str(y0 + y * height // 600),
+                        "click", "1")
             time.sleep(2.0)
         aiming = run.measure(seconds)
         return {"first": first, "aiming": aiming, "peak": run.peak_mb()}
@@ -279,11 +303,22 @@ def main():
     ap.add_argument("--cpus", default="2,3", help="cores for the game and its X server")
     ap.add_argument("--rounds", type=int, default=3)
     ap.add_argument("--seconds", type=float, default=5.0, help="length of the aiming count")
+    ap.add_argument("--size", default="600x600", help="the window's size, WxH")
+    ap.add_argument("--round", action="store_true",
+                    help="play the course as a round of one hole")
+    ap.add_argument("--course", help="a course file to play in place of config.txt")
     ap.add_argument("--no-models", action="store_true",
                     help="also measure the scene without its model files")
     ap.add_argument("--peer", action="store_true", help="also measure Neverputt")
     ap.add_argument("--peer-only", action="store_true", help=argparse.SUPPRESS)
     args = ap.parse_args()
+    try:
+        args.size = tuple(int(v) for v in args.size.lower().split("x"))
+        assert len(args.size) == 2 and min(args.size) > 0
+    except (ValueError, AssertionError):
+        fail("--size wants WxH, such as 1920x1080")
+    if args.course:
+        args.course = os.path.abspath(args.course)
 
     for tool in ("Xvfb", "xdotool", "cc", "taskset"):
         if not shutil.which(tool):
@@ -294,25 +329,26 @@ def main():
     scratch = tempfile.mkdtemp(prefix="wraithputt-fps-")
     try:
         shim = build_shim(scratch)
-        steps = None if args.peer_only else full_power_steps(build)
+        course = args.course or os.path.join(build, "game", "config.txt")
+        steps = None if args.peer_only else full_power_steps(build, course)
         results = {"game": [], "bare": [], "peer": []}
         for i in range(args.rounds):
             if not args.peer_only:
-                r = game_round(build, args.cpus, shim, scratch, args.seconds, True, steps)
+                r = game_round(build, args, shim, scratch, True, steps)
                 results["game"].append(r)
                 print("round %d game:      first frame %.3f s  aiming %6.1f fps  rolling %6.1f fps"
                       " (%.1f ms)  real time %.2f  peak memory %.1f MB"
                       % (i + 1, r["first"], r["aiming"], r["rolling"], r["interval"],
                          r["realtime"], r["peak"]), flush=True)
             if args.no_models:
-                r = game_round(build, args.cpus, shim, scratch, args.seconds, False, steps)
+                r = game_round(build, args, shim, scratch, False, steps)
                 results["bare"].append(r)
                 print("round %d no models: first frame %.3f s  aiming %6.1f fps  rolling %6.1f fps"
                       " (%.1f ms)  real time %.2f  peak memory %.1f MB"
                       % (i + 1, r["first"], r["aiming"], r["rolling"], r["interval"],
                          r["realtime"], r["peak"]), flush=True)
             if args.peer or args.peer_only:
-                r = peer_round(args.cpus, shim, scratch, args.seconds)
+                r = peer_round(args, shim, scratch)
                 results["peer"].append(r)
                 print("round %d Neverputt: first frame %.3f s  aiming %6.1f fps  peak memory %.1f MB"
                       % (i + 1, r["first"], r["aiming"], r["peak"]), flush=True)

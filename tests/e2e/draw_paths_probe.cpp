@@ -14,12 +14,16 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/ms3d.h"
 #include "assets/textures.h"
+#include "bench/terrain.h"
 #include "course/draw_path.h"
 #include "world/gl_setup.h"
 #include "world/golf_world.h"
@@ -200,6 +204,74 @@ TEST_F(DrawPaths, RoundLinesAndCameraViewsAreTheSame) {
   expectSameFrames("behind the ball");
   both([](GolfWorld& w) { w.viewFromAbove(); });
   expectSameFrames("from above");
+}
+
+// How many of the course's chunks the view leaves out, by the matrices the
+// frame draws the course with; and how many chunks there are.
+std::pair<size_t, size_t> chunksLeftOut(GolfWorld& world) {
+  glLoadIdentity();
+  world.camera.Look();
+  GLfloat clip[16];
+  currentClipMatrix(clip);
+  const CourseMesh mesh = buildCourseMesh(world.triangles);
+  size_t out = 0;
+  for (const CourseChunk& c : mesh.chunks) out += boxOutsideView(clip, c.low, c.high);
+  return {out, mesh.chunks.size()};
+}
+
+// The course drawn from its arrays with the chunks outside the view left
+// out: every shipped hole from its start view, and a terrain of 20,000
+// triangles from views that leave out some of its chunks or all of them.
+TEST_F(DrawPaths, CourseChunksLeftOutChangeNoPixel) {
+  std::vector<std::string> holes = {"config.txt"};
+  for (int i = 1; std::filesystem::exists("round/hole" + std::to_string(i) + ".txt"); ++i) {
+    holes.push_back("round/hole" + std::to_string(i) + ".txt");
+  }
+  ASSERT_GE(holes.size(), 2u) << "the round's holes were not built";
+  for (const std::string& hole : holes) {
+    both([&hole](GolfWorld& w) {
+      ASSERT_TRUE(w.readFile(hole));
+      w.reset();
+    });
+    expectSameFrames(hole.c_str());
+  }
+
+  const std::string terrainText = terrain::text(20000, 1, terrain::heightAt);
+  both([&terrainText](GolfWorld& w) {
+    std::istringstream in(terrainText);
+    w.readCourseRecords(in, "terrain");
+  });
+  const struct {
+    CVector3 eye, view;
+    const char* what;
+    bool allOut;
+  } views[] = {
+      {{0, 3, 0}, {10, 0, 3}, "low over the middle", false},
+      {{-60, 8, -60}, {0, 0, 0}, "from beyond a corner", false},
+      {{0, 30, 0.01f}, {0, 0, 0}, "straight down from above", false},
+      {{0, 300, 0.01f}, {0, 0, 0}, "from beyond the far plane", true},
+  };
+  for (const auto& v : views) {
+    both([&v](GolfWorld& w) { w.camera.PlaceCamera(v.eye, v.view); });
+    expectSameFrames(v.what);
+    const auto [out, all] = chunksLeftOut(*fast);
+    // The course alone leaves what the plain path leaves, though the chunk
+    // of the last visible triangle may be left out, and no array enabled.
+    Drawn alone[2];
+    CourseMesh mesh;
+    for (DrawPath path : {DrawPath::Plain, DrawPath::Fast}) {
+      glColor4f(0.1f, 0.2f, 0.3f, 1);
+      glNormal3f(0, 0, 1);
+      drawCourse(fast->triangles, path, mesh);
+      readCurrent(alone[path == DrawPath::Fast]);
+    }
+    expectSameCurrent(alone[0], alone[1], v.what);
+    for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY}) {
+      EXPECT_FALSE(glIsEnabled(array)) << v.what;
+    }
+    EXPECT_GT(out, 0u) << v.what << ": none of " << all << " left out";
+    EXPECT_EQ(out == all, v.allOut) << v.what << ": " << out << " of " << all << " left out";
+  }
 }
 
 // The scenery alone: whatever is left out, the normal, colour and texture
