@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/regular_file.h"
+
 namespace {
 
 // Read in pieces no larger than this, so that a header asking for gigabytes
@@ -18,9 +20,10 @@ FileSource::~FileSource() {
 }
 
 FileRead FileSource::open(const char* filename, std::string& reason) {
-  file_ = std::fopen(filename, "rb");
+  std::string why;
+  file_ = platform::openRegularFileStream(filename, why);
   if (!file_) {
-    reason = std::string("cannot open (") + std::strerror(errno) + ")";
+    reason = "cannot open (" + why + ")";
     return FileRead::cannotOpen;
   }
   return FileRead::ok;

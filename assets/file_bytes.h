@@ -25,7 +25,8 @@ class FileSource : public ByteSource {
   ~FileSource() override;
 
   // ok, or cannotOpen with a plain reason such as
-  // "cannot open (No such file or directory)".
+  // "cannot open (No such file or directory)". Only a regular file is opened
+  // (platform/regular_file.h).
   FileRead open(const char* filename, std::string& reason);
   std::span<const unsigned char> readTo(size_t n) override;
 

@@ -8,11 +8,8 @@
 // disk driver) are honoured as SDL reads them.
 #include <SDL.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,9 +20,6 @@
 
 namespace platform {
 namespace {
-
-// A short sound needs far less; a larger file is refused rather than read.
-constexpr std::streamoff kMaxWavBytes = 16 << 20;
 
 SDL_AudioSpec deviceSpec;
 SDL_AudioDeviceID device = 0;
@@ -73,36 +67,11 @@ bool openDevice() {
   return true;
 }
 
-bool readFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    error = std::string("cannot open the sound file: ") + std::strerror(errno);
-    return false;
-  }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size < 0 || !in) {
-    error = "cannot read the sound file";
-    return false;
-  }
-  if (size > kMaxWavBytes) {
-    error = "the sound file is too large (" + std::to_string(size) + " bytes)";
-    return false;
-  }
-  bytes.resize(static_cast<size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    error = "cannot read the sound file";
-    return false;
-  }
-  return true;
-}
-
 std::optional<std::vector<uint8_t>> load(const std::string& name) {
   std::vector<uint8_t> bytes;
   std::vector<uint8_t> samples;
   std::string error;
-  if (!readFile(name, bytes, error) || !loadWav(bytes, deviceSpec, samples, error)) {
+  if (!readSoundFile(name, bytes, error) || !loadWav(bytes, deviceSpec, samples, error)) {
     std::fprintf(stderr, "%s: %s; it is not played\n", name.c_str(), error.c_str());
     return std::nullopt;
   }

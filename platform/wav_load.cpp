@@ -1,7 +1,13 @@
 #include "platform/wav_load.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+
+#include "platform/regular_file.h"
 
 namespace platform {
 namespace {
@@ -56,6 +62,46 @@ std::string sdlError(const char* what) {
 }
 
 }  // namespace
+
+bool readSoundFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
+  bytes.clear();
+  std::string why;
+  std::FILE* f = openRegularFileStream(name.c_str(), why);
+  if (f == nullptr) {
+    error = "cannot open the sound file: " + why;
+    return false;
+  }
+  struct stat st;
+  if (::fstat(::fileno(f), &st) == 0 && static_cast<uint64_t>(st.st_size) > kMaxWavFileBytes) {
+    error = "the sound file is too large (" + std::to_string(st.st_size) + " bytes, more than " +
+            std::to_string(kMaxWavFileBytes >> 20) + " MiB)";
+    std::fclose(f);
+    return false;
+  }
+  // Read to the end rather than to the size seen: the file may grow or
+  // shrink meanwhile, and the cap holds either way.
+  uint8_t piece[1 << 16];
+  size_t got;
+  while ((got = std::fread(piece, 1, sizeof piece, f)) > 0) {
+    if (bytes.size() + got > kMaxWavFileBytes) {
+      error = "the sound file is too large (more than " + std::to_string(kMaxWavFileBytes >> 20) +
+              " MiB)";
+      bytes.clear();
+      std::fclose(f);
+      return false;
+    }
+    bytes.insert(bytes.end(), piece, piece + got);
+  }
+  const bool failed = std::ferror(f) != 0;
+  const int readErrno = errno;
+  std::fclose(f);
+  if (failed) {
+    error = std::string("cannot read the sound file: ") + std::strerror(readErrno);
+    bytes.clear();
+    return false;
+  }
+  return true;
+}
 
 bool decodeWav(std::span<const uint8_t> file, WavSamples& wav, std::string& error) {
   if (file.empty()) {

@@ -17,6 +17,14 @@
 
 namespace platform {
 
+// A short sound needs far less; a larger file is refused rather than read.
+constexpr size_t kMaxWavFileBytes = size_t{16} << 20;
+
+// Reads the whole of a sound file, only a regular file (platform/regular_file.h)
+// and none larger than kMaxWavFileBytes. Failures give a plain reason in
+// `error`, such as "cannot open the sound file: it is a directory".
+bool readSoundFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error);
+
 // Three minutes of 44.1 kHz 16-bit stereo; the game's sounds last a second.
 constexpr size_t kMaxConvertedBytes = size_t{32} << 20;
 

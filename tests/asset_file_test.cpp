@@ -14,6 +14,7 @@
 #include "assets/tga.h"
 #include "platform/message_box_record.h"
 #include "tests/asset_test_util.h"
+#include "tests/special_files.h"
 
 namespace {
 
@@ -65,6 +66,22 @@ TEST(FileSource, ReadsNoFurtherThanAsked) {
   EXPECT_EQ(s.size(), 5000u);
   EXPECT_TRUE(s.has(5000));
   EXPECT_EQ(shortFile.status(), FileRead::ok);
+}
+
+// Only regular files are read: a FIFO or a device would hang the game before
+// its first frame. The readers say why, as for a missing file.
+TEST(AssetFiles, OnlyRegularFilesAreRead) {
+  const testutil::SpecialFiles special("asset_special");
+  for (const testutil::SpecialFile& f : special.all()) {
+    SCOPED_TRACE(f.path);
+    FileSource file;
+    std::string reason;
+    EXPECT_EQ(file.open(f.path.c_str(), reason), FileRead::cannotOpen);
+    EXPECT_EQ(reason, "cannot open (" + f.reason + ")");
+    BitmapImage image;
+    EXPECT_FALSE(readBitmapFile(f.path.c_str(), image, reason));
+    EXPECT_EQ(reason, "cannot open (" + f.reason + ")");
+  }
 }
 
 // Each reader loads a valid file followed by a tail of three gigabytes just

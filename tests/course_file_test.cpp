@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 
+#include "tests/special_files.h"
 #include "world/golf_world.h"
 
 namespace {
@@ -265,12 +266,18 @@ TEST_F(CourseFile, AMissingFileIsReportedWithTheReason) {
   EXPECT_EQ(world.triangles.size(), kFixed);
 }
 
-TEST_F(CourseFile, ADirectoryIsNotACourse) {
-  const std::string dir = std::filesystem::temp_directory_path().string();
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(world.readFile(dir));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            dir + ": cannot open the course file: it is a directory\n");
+// Only a regular file is a course: a directory would read as empty, a FIFO
+// would hang the game waiting for a writer, /dev/zero would never end.
+TEST_F(CourseFile, OnlyARegularFileIsACourse) {
+  const testutil::SpecialFiles special("course_special");
+  for (const testutil::SpecialFile& f : special.all()) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(world.readFile(f.path));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              f.path + ": cannot open the course file: " + f.reason + "\n");
+    EXPECT_EQ(courseFileProblem(f.path), f.reason);
+    EXPECT_EQ(courseFilePar(f.path), 0);
+  }
   EXPECT_EQ(console.str(), "");
 }
 

@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/wav_load.h"
+#include "tests/special_files.h"
 
 using platform::loadWav;
 
@@ -220,6 +223,32 @@ TEST(WavLoad, RefusesWithAReason) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << "got \"" << error << "\"";
     EXPECT_TRUE(out.empty());
   }
+}
+
+// The sound file itself: only a regular file, and none above the cap. A
+// directory used to be "too large (9223372036854775807 bytes)", the size a
+// seek to its end reports.
+TEST(WavLoad, ReadsOnlyRegularFilesWithinTheCap) {
+  const testutil::SpecialFiles special("wav_special");
+  Bytes bytes;
+  std::string error;
+  for (const testutil::SpecialFile& f : special.all()) {
+    EXPECT_FALSE(platform::readSoundFile(f.path, bytes, error));
+    EXPECT_EQ(error, "cannot open the sound file: " + f.reason);
+  }
+  EXPECT_FALSE(platform::readSoundFile("no-such-sound.wav", bytes, error));
+  EXPECT_EQ(error, "cannot open the sound file: No such file or directory");
+
+  const std::string path = testing::TempDir() + "wav_cap_" + std::to_string(::getpid()) + ".wav";
+  const Bytes good = riff({fmtChunk(Fmt{}), chunk("data", level({0, 0x10}, 1, 20))});
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+  ASSERT_TRUE(platform::readSoundFile(path, bytes, error)) << error;
+  EXPECT_EQ(bytes, good);
+  std::filesystem::resize_file(path, platform::kMaxWavFileBytes + 1);
+  EXPECT_FALSE(platform::readSoundFile(path, bytes, error));
+  EXPECT_EQ(error, "the sound file is too large (16777217 bytes, more than 16 MiB)");
+  std::filesystem::remove(path);
 }
 
 // Every prefix of a good file, and the file with each byte in turn replaced,

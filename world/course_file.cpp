@@ -1,14 +1,16 @@
+#include <unistd.h>
+
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <ext/stdio_filebuf.h>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "course/course_reader.h"
 #include "course/shapes.h"
+#include "platform/regular_file.h"
 #include "world/golf_world.h"
 
 namespace {
@@ -44,6 +46,27 @@ bool isPar(float n) {
 class NullBuffer : public std::streambuf {
  protected:
   int overflow(int c) override { return c; }
+};
+
+// A course file opened for reading, only when it is a regular file (a FIFO
+// or a device would hang the game; see platform/regular_file.h).
+class CourseFileStream {
+ public:
+  explicit CourseFileStream(const std::string& filename) {
+    const int fd = platform::openRegularFile(filename.c_str(), problem_);
+    if (fd >= 0) {
+      buffer_ = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::in);
+      in_.rdbuf(buffer_.get());
+    }
+  }
+  // Why it could not be opened; empty when it is open.
+  const std::string& problem() const { return problem_; }
+  std::istream& in() { return in_; }
+
+ private:
+  std::string problem_;
+  std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> buffer_;  // closes the descriptor
+  std::istream in_{nullptr};
 };
 
 std::string shortNumber(float f) {
@@ -96,19 +119,16 @@ void GolfWorld::clearCourse() {
 }
 
 std::string courseFileProblem(const std::string& filename) {
-  // A directory opens as a stream on Linux and then reads as empty, which
-  // would pass for a course of nothing but the posts.
-  std::error_code ec;
-  if (std::filesystem::is_directory(filename, ec)) return "it is a directory";
-  errno = 0;
-  std::ifstream in(filename, std::ios::binary);
-  if (!in) return errno ? std::strerror(errno) : "it cannot be opened";
-  return "";
+  std::string problem;
+  const int fd = platform::openRegularFile(filename.c_str(), problem);
+  if (fd >= 0) ::close(fd);
+  return problem;
 }
 
 int courseFilePar(const std::string& filename) {
-  std::ifstream in(filename, std::ios::binary);
-  if (!in) return 0;
+  CourseFileStream file(filename);
+  if (!file.problem().empty()) return 0;
+  std::istream& in = file.in();
   // Whatever is wrong with the file is said when the hole itself is read.
   NullBuffer nullBuffer;
   std::ostream nowhere(&nullBuffer);
@@ -131,18 +151,13 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
   if (hooks.loadTextures) hooks.loadTextures();
   for (const FixedCone& c : kFixedCones) addOutCone(c.base, c.toPeak, c.toRim, kFixedConeColor);
 
-  std::ifstream in;
-  std::string problem = courseFileProblem(filename);
-  if (problem.empty()) {
-    errno = 0;
-    in.open(filename, std::ios::binary);
-    if (!in) problem = errno ? std::strerror(errno) : "it cannot be opened";
-  }
-  if (!problem.empty()) {
-    std::cerr << filename << ": cannot open the course file: " << problem << "\n";
+  CourseFileStream file(filename);
+  if (!file.problem().empty()) {
+    std::cerr << filename << ": cannot open the course file: " << file.problem() << "\n";
     return false;
   }
   console() << "Loading from config file " << loadingName << std::endl;
+  std::istream& in = file.in();
   const size_t expected = expectedTriangles(in);
   try {
     triangles.reserve(triangles.size() + expected);
