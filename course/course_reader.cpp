@@ -26,8 +26,26 @@ constexpr size_t kKeptDigits = 800;
 // An exponent this large already puts any digits far outside the floats.
 constexpr long long kExponentClamp = 1'000'000'000'000LL;
 
+// Text from the file, in quotes, with every byte that is not printable ASCII
+// (control bytes that would reach the terminal, bytes of other encodings)
+// shown as \xHH, and the quote and the backslash escaped.
 std::string quoted(const std::string& text, bool cut) {
-  return "\"" + text + (cut ? "...\"" : "\"");
+  std::string q = "\"";
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      q += '\\';
+      q += ch;
+    } else if (c < 0x20 || c > 0x7e) {
+      static const char kHex[] = "0123456789abcdef";
+      q += "\\x";
+      q += kHex[c >> 4];
+      q += kHex[c & 0xf];
+    } else {
+      q += ch;
+    }
+  }
+  return q + (cut ? "...\"" : "\"");
 }
 
 }  // namespace
@@ -111,10 +129,37 @@ void CourseReader::report(int line, const std::string& message) {
   errors_ << fileName_ << ":" << line << ": " << message << "\n";
 }
 
+void CourseReader::report(int line, const std::string& message, const std::string& kind) {
+  for (Repeated& r : repeated_) {
+    if (r.kind != kind) continue;
+    if (r.said < kReportsPerKind) {
+      ++r.said;
+      report(line, message);
+    } else {
+      ++r.unsaid;
+    }
+    return;
+  }
+  repeated_.push_back({kind, 1, 0});
+  report(line, message);
+}
+
+bool CourseReader::finish() {
+  if (!finished_) {
+    finished_ = true;
+    for (const Repeated& r : repeated_) {
+      if (r.unsaid > 0) {
+        errors_ << fileName_ << ": " << r.unsaid << " more " << r.kind << " not listed\n";
+      }
+    }
+  }
+  return false;
+}
+
 bool CourseReader::next(CourseRecord& record) {
   while (!stopped_) {
     skipWhiteSpace();
-    if (peek() == EOF) return false;
+    if (peek() == EOF) return finish();
 
     // The word itself may be of any length; only its first five characters
     // decide its kind, and a few more are kept to quote it.
@@ -149,7 +194,7 @@ bool CourseReader::next(CourseRecord& record) {
       kind = CourseRecordKind::Camera;
     } else {
       if (lastUnknownLine_ != wordLine) {
-        report(wordLine, "unknown record " + quoted(word, cut) + " skipped");
+        report(wordLine, "unknown record " + quoted(word, cut) + " skipped", "unknown records");
         lastUnknownLine_ = wordLine;
       }
       continue;
@@ -160,13 +205,13 @@ bool CourseReader::next(CourseRecord& record) {
     for (int i = 0; i < numberCount(kind); ++i) {
       if (!readNumber(record.numbers[i], kind, wordLine)) {
         stopped_ = true;
-        return false;
+        return finish();
       }
     }
     skipRestOfLine();
     return true;
   }
-  return false;
+  return finish();
 }
 
 // The common case, read straight from the buffered text: a number of a few

@@ -22,13 +22,17 @@
 // optional sign, digits with an optional decimal point and an optional
 // exponent; any white space, line breaks included, may separate them.
 //
-// Diagnostics go to `errors` as "FILE:LINE: ..." lines. A number that cannot
+// Diagnostics go to `errors` as "FILE:LINE: ..." lines, text from the file
+// in them with unprintable bytes escaped. Of a kind that can come once per
+// line (unknown records, records skipped) only the first few are said, and at
+// the end of the reading how many more there were. A number that cannot
 // be read, or the end of the file inside a record, ends the reading: the
 // records before it stand, the cut one is dropped.
 #include <cstddef>
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 enum class CourseRecordKind {
   Triangle,
@@ -62,6 +66,11 @@ class CourseReader {
 
   // Reports a problem with the record at `line`, as FILE:LINE: message.
   void report(int line, const std::string& message);
+  // The same for a problem that may come on any number of lines: only the
+  // first kReportsPerKind of each `kind` ("unknown records", a plural) are
+  // said, then at the end "FILE: N more KIND not listed".
+  void report(int line, const std::string& message, const std::string& kind);
+  static constexpr int kReportsPerKind = 10;
 
   // From now on only records of `kind` get their numbers' values; the
   // others' numbers are checked as ever (reading still stops where it
@@ -83,6 +92,14 @@ class CourseReader {
   bool readNumber(float& value, CourseRecordKind kind, int recordLine);
   bool readPlainNumber(float& value, bool wanted);
   void skipRestOfLine();
+  // The end of the reading: says how many messages of each kind were left
+  // unsaid (once), and returns false for next() to return.
+  bool finish();
+
+  struct Repeated {
+    std::string kind;
+    long long said, unsaid;
+  };
 
   std::istream& in_;
   std::string fileName_;
@@ -97,4 +114,6 @@ class CourseReader {
   CourseRecordKind valuesOnlyOf_ = CourseRecordKind::Triangle;
   bool valuesOnlyOfOne_ = false;
   bool stopped_ = false;
+  bool finished_ = false;
+  std::vector<Repeated> repeated_;
 };

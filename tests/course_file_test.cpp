@@ -141,6 +141,27 @@ TEST_F(CourseFile, UnknownWordsAreSkippedAloneAndReportedOncePerLine) {
             at(1) + "unknown record \"#\" skipped\n" + at(3) + "unknown record \"xyz\" skipped\n");
 }
 
+// A file of nothing but unknown records must not flood the terminal, nor
+// reach it with its control bytes.
+TEST_F(CourseFile, UnknownRecordsAreListedAFewAndCountedWithUnprintableBytesEscaped) {
+  std::string text = "\x1b[2J\x07 1 2\n\xc3\xa9 \"q\\\n";
+  for (int i = 0; i < 30; ++i) text += "zz 1 2 3\n";
+  text += kTriangle;
+  Read r = read(text);
+  EXPECT_EQ(r.triangles, kFixed + 1);
+  std::string expected = at(1) + "unknown record \"\\x1b[2J\\x07\" skipped\n" + at(2) +
+                         "unknown record \"\\xc3\\xa9\" skipped\n";
+  for (int line = 3; line <= 10; ++line) expected += at(line) + "unknown record \"zz\" skipped\n";
+  expected += path + ": 22 more unknown records not listed\n";
+  EXPECT_EQ(r.errors, expected);
+  // Each kind is counted on its own.
+  std::string cones;
+  for (int i = 0; i < 12; ++i) cones += "incone 0 0 0 0 2 0 0 0 0 1 1 1\nxx\n";
+  r = read(cones);
+  EXPECT_NE(r.errors.find(path + ": 2 more cones without an axis not listed\n"), std::string::npos);
+  EXPECT_NE(r.errors.find(path + ": 2 more unknown records not listed\n"), std::string::npos);
+}
+
 TEST_F(CourseFile, AnUnreadableNumberEndsTheReading) {
   const struct {
     const char* name;

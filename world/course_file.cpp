@@ -190,9 +190,11 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
       case CourseRecordKind::OutCone: {
         Tuple axis;
         if (!coneAxis(tupleAt(n + 3), tupleAt(n + 6), axis)) {
-          reader.report(r.line, std::string("the ") + kindName(r.kind) +
-                                    " has no axis to turn its rim about (a zero rim vector, or "
-                                    "its peak along the rim vector); it is skipped");
+          reader.report(r.line,
+                        std::string("the ") + kindName(r.kind) +
+                            " has no axis to turn its rim about (a zero rim vector, or "
+                            "its peak along the rim vector); it is skipped",
+                        "cones without an axis");
           break;
         }
         if (r.kind == CourseRecordKind::InCone) {
@@ -213,9 +215,11 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
         break;
       case CourseRecordKind::Par:
         if (!isPar(n[0])) {
-          reader.report(r.line, "the par must be a whole number from " + std::to_string(kParMin) +
-                                    " to " + std::to_string(kParMax) + ", not " +
-                                    shortNumber(n[0]) + "; the par record is skipped");
+          reader.report(r.line,
+                        "the par must be a whole number from " + std::to_string(kParMin) + " to " +
+                            std::to_string(kParMax) + ", not " + shortNumber(n[0]) +
+                            "; the par record is skipped",
+                        "par records skipped");
           break;
         }
         holePar = static_cast<int>(n[0]);
@@ -230,7 +234,8 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
         if (!std::isfinite(right.x) || !std::isfinite(right.z) || (right.x == 0 && right.z == 0)) {
           reader.report(r.line,
                         "the camera looks straight up or down, or its view point is too near or "
-                        "too far; the camera record is skipped");
+                        "too far; the camera record is skipped",
+                        "camera records skipped");
           break;
         }
         startView = StartView{pointAt(n), pointAt(n + 3)};
