@@ -70,6 +70,7 @@ void GolfWorld::addOutCone(const Tuple& base, const Tuple& toPeak, const Tuple& 
 // that is inside.
 void GolfWorld::addHole(const Tuple& center, const Tuple& color) {
   holeCenter = center;
+  hasHole = true;
   const Tuple lowerCenter = center - Tuple(0, 6 * BALL_RADIUS, 0);
   float m[16];
   rotation::rotate(kConeStepDegrees, 0, 1, 0, m);

@@ -188,7 +188,8 @@ TEST(SolveOption, ReportsACourseFileOnlyOnce) {
   for (size_t at = run.out.find(path); at != std::string::npos; at = run.out.find(path, at + 1)) {
     ++mentions;
   }
-  EXPECT_EQ(mentions, 1u) << run.out;
+  // The unknown record and the missing hole, each once.
+  EXPECT_EQ(mentions, 2u) << run.out;
   std::remove(path.c_str());
 }
 

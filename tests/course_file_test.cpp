@@ -18,7 +18,9 @@ constexpr size_t kFixed = 144;  // the four posts every course holds
 
 struct Read {
   bool opened;
-  std::string console, errors;
+  // The record messages, and apart from them the notes on the course as a
+  // whole that end the reading (no hole, no triangles of its own).
+  std::string console, errors, notes;
   size_t triangles;
   Tuple start, startVelocity, hole;
 };
@@ -44,9 +46,11 @@ class CourseFile : public ::testing::Test {
     ::testing::internal::CaptureStderr();
     bool opened = world.readFile(path);
     std::string errors = ::testing::internal::GetCapturedStderr();
+    const size_t notes = errors.find(path + ": the course has ");
     return {opened,
             console.str(),
-            errors,
+            errors.substr(0, notes),
+            notes == std::string::npos ? "" : errors.substr(notes),
             world.triangles.size(),
             world.ballStartPosition,
             world.ballStartVelocity,
@@ -67,12 +71,38 @@ TEST_F(CourseFile, EmptyFileHoldsTheFixedPostsAndStartsAtTheOrigin) {
   EXPECT_TRUE(r.opened);
   EXPECT_EQ(r.console, "Loading from config file config.txt\n");
   EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.notes, path + ": the course has no triangle of its own, only the four posts\n" +
+                         path +
+                         ": the course has no hole record: the ball can rest but never drop\n");
   EXPECT_EQ(r.triangles, kFixed);
   EXPECT_EQ(r.start, Tuple(0, 0, 0));
   EXPECT_EQ(r.startVelocity, Tuple(0, 0, 0));
   const Triangle& post = world.triangles[0];
   EXPECT_EQ(post.vertices[0], Tuple(20, 50, -10));
   EXPECT_EQ(post.color, Tuple(0.1f, 0.1f, 0.1f));
+}
+
+// Without a hole record there is no hole, not one at the origin: a ball shot
+// from the origin of an empty course falls through where the hole would be
+// and goes out of bounds instead of being holed in 32 steps.
+TEST_F(CourseFile, WithoutAHoleRecordThereIsNoHole) {
+  EXPECT_TRUE(world.hasHole);  // a world never read keeps the hole at the origin
+  read("");
+  EXPECT_FALSE(world.hasHole);
+  world.reset();
+  world.aimPower = 0.5f;
+  world.shoot();
+  for (int steps = 0; !world.paused && steps < 5000; ++steps) world.timeStep();
+  EXPECT_TRUE(world.paused);
+  EXPECT_FALSE(world.won);
+  EXPECT_TRUE(world.wentOutOfBounds);
+
+  Read r = read("hole 8 0 2 1 1 1\n");
+  EXPECT_TRUE(world.hasHole);
+  EXPECT_EQ(r.hole, Tuple(8, 0, 2));
+  EXPECT_EQ(r.notes, "");
+  read(kTriangle);
+  EXPECT_FALSE(world.hasHole);
 }
 
 TEST_F(CourseFile, TriangleRecordKeepsCornerOrderAndColour) {

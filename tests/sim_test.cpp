@@ -91,7 +91,7 @@ TEST(Sim, ADroppedBallBouncesLowerEachTimeAndRests) {
   EXPECT_NE(last.find("\"shot\":1,\"outcome\":\"rest\""), std::string::npos) << last;
   EXPECT_NE(last.find("\"strokes\":0"), std::string::npos);
   EXPECT_NEAR(field(last, "position", 1), 0.25, 0.01);
-  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.errors, f + ": the course has no hole record: the ball can rest but never drop\n");
 }
 
 TEST(Sim, OutcomesAndStrokes) {

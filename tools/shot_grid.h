@@ -13,14 +13,14 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <map>
-#include <tuple>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/sound_record.h"
@@ -228,7 +228,8 @@ inline bool findRoute(const std::string& courseFile, const RouteSearch& search,
     GolfWorld probe;
     const bool read = probe.readFile(courseFile);
     GolfWorld::hooks = saved;
-    if (!read) return false;
+    // Without a hole no route can end in it.
+    if (!read || !probe.hasHole) return false;
     hole = probe.holeCenter;
     start = probe.ballStartPosition;
     for (const Triangle& t : probe.triangles) {

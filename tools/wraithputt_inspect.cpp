@@ -103,8 +103,9 @@ bool inspectCourse(const char* file, std::string& line) {
     line = "refused: cannot open the course file";
     return false;
   }
-  line = "course " + std::to_string(world.triangles.size()) + " triangles, hole " +
-         point(world.holeCenter) + ", ball start " + point(world.ballStartPosition);
+  line = "course " + std::to_string(world.triangles.size()) + " triangles, " +
+         (world.hasHole ? "hole " + point(world.holeCenter) : std::string("no hole")) +
+         ", ball start " + point(world.ballStartPosition);
   // Only files that give them say so, so older courses read as they did.
   if (world.holePar > 0) line += ", par " + std::to_string(world.holePar);
   if (world.startView) {

@@ -166,7 +166,16 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
   }
   in.clear();
   in.seekg(0);
+  const size_t posts = triangles.size();
   readCourseRecords(in, filename);
+  // Both are courses that can be played (a practice green, a file still being
+  // written), but rarely what the author meant, so each is said once.
+  if (triangles.size() == posts) {
+    std::cerr << filename << ": the course has no triangle of its own, only the four posts\n";
+  }
+  if (!hasHole) {
+    std::cerr << filename << ": the course has no hole record: the ball can rest but never drop\n";
+  }
   return true;
 }
 
@@ -175,6 +184,7 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
   const Tuple startVelocity(0, 0, 0);
   holePar = 0;
   startView.reset();
+  hasHole = false;
   CourseReader reader(in, filename, std::cerr);
   CourseRecord r;
   while (reader.next(r)) {

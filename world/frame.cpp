@@ -116,17 +116,19 @@ void GolfWorld::displayWorld(DrawPath path) {
   ball.draw();
 
   // The flag over the hole: a pole and a pennant pointing along -z.
-  const Tuple& h = holeCenter;
-  glColor4f(0.8f, 0.0f, 0.0f, 1.0f);
-  glBegin(GL_LINES);
-  glVertex3f(h.x, h.y, h.z);
-  glVertex3f(h.x, h.y + kFlagHeight, h.z);
-  glEnd();
-  glBegin(GL_TRIANGLES);
-  glVertex3f(h.x, h.y + kFlagHeight, h.z);
-  glVertex3f(h.x, h.y + kFlagHeight, h.z - 1);
-  glVertex3f(h.x, h.y + kFlagHeight - 0.5f, h.z);
-  glEnd();
+  if (hasHole) {
+    const Tuple& h = holeCenter;
+    glColor4f(0.8f, 0.0f, 0.0f, 1.0f);
+    glBegin(GL_LINES);
+    glVertex3f(h.x, h.y, h.z);
+    glVertex3f(h.x, h.y + kFlagHeight, h.z);
+    glEnd();
+    glBegin(GL_TRIANGLES);
+    glVertex3f(h.x, h.y + kFlagHeight, h.z);
+    glVertex3f(h.x, h.y + kFlagHeight, h.z - 1);
+    glVertex3f(h.x, h.y + kFlagHeight - 0.5f, h.z);
+    glEnd();
+  }
 
   drawRoom();
   drawStairs();

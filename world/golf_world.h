@@ -82,6 +82,10 @@ class GolfWorld {
   Tuple ballStartPosition;
   Tuple ballStartVelocity;
   Tuple holeCenter;
+  // Whether the course has a hole at holeCenter. A course file without a hole
+  // record has none: the ball can rest anywhere but never drops. A world whose
+  // course was never read keeps the hole at the origin.
+  bool hasHole = true;
   CCamera camera;
   bool paused = true;
   bool mouseLook = false;
@@ -156,11 +160,13 @@ class GolfWorld {
 
   // The course file (course_file.cpp). Reports a file that cannot be opened on
   // standard error and returns false; the course then holds only the fixed cones.
+  // Also says there a course without a hole or without triangles of its own.
   // The loading line names `loadingName`: config.txt for the single hole, the
   // hole's own file in a round.
   bool readFile(const std::string& filename, const std::string& loadingName = "config.txt");
   // Reads the records of an open course file onto the course as it stands and
-  // sets the ball's start; `filename` names the file in messages.
+  // sets the ball's start and whether there is a hole; `filename` names the
+  // file in messages.
   void readCourseRecords(std::istream& in, const std::string& filename);
 
   // Shape builders (course/shapes.cpp).

@@ -134,7 +134,8 @@ void GolfWorld::viewBehindBall() {
 
 void GolfWorld::viewFromAbove() {
   const Tuple p = ball.positionAt(0);
-  const Tuple& h = holeCenter;
+  // Without a hole, straight above the ball, leaning along the aim.
+  const Tuple h = hasHole ? holeCenter : p;
   float ux = h.x - p.x, uz = h.z - p.z;
   const float apart = std::sqrt(ux * ux + uz * uz);
   if (apart > 0) {

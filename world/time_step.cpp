@@ -123,6 +123,7 @@ void GolfWorld::timeStep() {
 }
 
 bool GolfWorld::ballInHole() const {
+  if (!hasHole) return false;
   const Tuple p = ball.positionAt(0);
   const Tuple& h = holeCenter;
   const float r = BALL_RADIUS;
