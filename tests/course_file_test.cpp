@@ -278,8 +278,7 @@ TEST_F(CourseFile, NumbersReadAsTheNearestFloat) {
     Read r = read("ballposition 1 " + big + " 3\n" + kTriangle);
     EXPECT_EQ(r.triangles, kFixed);
     EXPECT_EQ(r.start, Tuple(0, 0, 0));
-    const std::string quote =
-        big.size() > 40 ? "\"" + big.substr(0, 40) + "...\"" : "\"" + big + "\"";
+    const std::string quote = big.size() > 40 ? "\"" + big.substr(0, 40) + "...\"" : "\"" + big + "\"";
     EXPECT_EQ(r.errors, at(1) + "the number " + quote +
                             " in the ball-position record is out of range; reading stops here "
                             "and the record is dropped\n");

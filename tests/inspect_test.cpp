@@ -1,7 +1,8 @@
 // wraithputt-inspect over course files made here and over every third-party
 // asset file, judged against what the readers are meant to accept.
-#include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -95,21 +96,21 @@ TEST(Inspect, AssetsMadeHere) {
   const std::string b = testutil::writeTemp("b.BMP", fixtures::makeBmp(bmp32));
   const std::string c = testutil::writeTemp("c.tga", fixtures::makeRawTga(4, 2, 32));
   const std::string d = testutil::writeTemp("d.tga", fixtures::tgaHeader(2, 4, 2, 16));
-  const std::string e =
-      testutil::writeTemp("e.ms3d", fixtures::makeMs3d(fixtures::oneTriangleModel()));
+  const std::string e = testutil::writeTemp("e.ms3d", fixtures::makeMs3d(fixtures::oneTriangleModel()));
   const std::string f = testutil::writeTemp("f.ms3d", {'M', 'S', '3', 'D'});
 
   const InspectRun r = inspect({a, b, c, d, e, f});
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(lines(r.out), (std::vector<std::string>{
-                              a + ": bmp 3x5, 24 bits per pixel, stored top row first",
-                              b + ": refused: not a 24-bit bitmap (32 bits per pixel)",
-                              c + ": tga 4x2, 32 bits per pixel",
-                              d + ": refused: ERROR: Invalid texture information",
-                              e + ": ms3d 3 vertices, 1 triangles, 1 meshes, 0 materials",
-                              f + ": refused: too short for an MS3D header (4 bytes)",
-                          }));
+  EXPECT_EQ(lines(r.out),
+            (std::vector<std::string>{
+                a + ": bmp 3x5, 24 bits per pixel, stored top row first",
+                b + ": refused: not a 24-bit bitmap (32 bits per pixel)",
+                c + ": tga 4x2, 32 bits per pixel",
+                d + ": refused: ERROR: Invalid texture information",
+                e + ": ms3d 3 vertices, 1 triangles, 1 meshes, 0 materials",
+                f + ": refused: too short for an MS3D header (4 bytes)",
+            }));
 
   const InspectRun good = inspect({a, c, e});
   EXPECT_TRUE(good.exited);
@@ -196,8 +197,7 @@ TEST(Inspect, EveryThirdPartyFile) {
       }
     }
   }
-  for (const auto& [file, note] : notes)
-    EXPECT_TRUE(files.count(file)) << "listed, missing: " << file;
+  for (const auto& [file, note] : notes) EXPECT_TRUE(files.count(file)) << "listed, missing: " << file;
   for (const auto& [file, expected] : kLoads) EXPECT_TRUE(files.count(file)) << file;
 
   int loaded = 0;

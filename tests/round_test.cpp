@@ -1,7 +1,5 @@
 // A round of holes through the world's keys, with course files written here;
 // and the game's command line.
-#include "world/round.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/clock_manual.h"
 #include "world/golf_world.h"
+#include "world/round.h"
 
 namespace {
 
@@ -55,23 +54,19 @@ class RoundTest : public ::testing::Test {
 };
 
 TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
-  const std::string one = write("one.txt",
-                                "ballp 1 0.25 1\nhole 5 0 1 1 0 0\npar 3\n"
-                                "camera 0 4 1 5 0 1\n");
+  const std::string one = write("one.txt", "ballp 1 0.25 1\nhole 5 0 1 1 0 0\npar 3\n"
+                                           "camera 0 4 1 5 0 1\n");
   const std::string two = write("two.txt", "ballp 2 0.25 2\nhole 8 0 2 1 0 0\npar 2\n");
-  const std::string three = write("three.txt",
-                                  "ballp 3 0.25 3\nhole 3 0 9 1 0 0\npar 4\n"
-                                  "camera 3 5 0 3 0 9\n");
+  const std::string three = write("three.txt", "ballp 3 0.25 3\nhole 3 0 9 1 0 0\npar 4\n"
+                                               "camera 3 5 0 3 0 9\n");
   const std::string missing = (dir / "missing.txt").string();
   std::ostringstream errors;
   GolfRound round({one, missing, two, dir.string(), three}, errors);
   EXPECT_EQ(errors.str(),
-            missing +
-                ": cannot open the course file: No such file or directory; the hole is "
-                "skipped\n" +
-                dir.string() +
-                ": cannot open the course file: it is a directory; the hole is "
-                "skipped\n");
+            missing + ": cannot open the course file: No such file or directory; the hole is "
+                      "skipped\n" +
+                dir.string() + ": cannot open the course file: it is a directory; the hole is "
+                               "skipped\n");
   ASSERT_EQ(round.count(), 3u);
   world->round = &round;
 
@@ -124,7 +119,8 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
   console.str("");
   holeIn(5);
   EXPECT_EQ(round.holedLine(), "Round over: 11 strokes, par 9. Return: play again");
-  EXPECT_EQ(console.str(), "Hole 1 par 3: 4\nHole 2 par 2: 2\nHole 3 par 4: 5\nTotal par 9: 11\n");
+  EXPECT_EQ(console.str(),
+            "Hole 1 par 3: 4\nHole 2 par 2: 2\nHole 3 par 4: 5\nTotal par 9: 11\n");
 
   // After the last hole Return starts the round again from the first.
   console.str("");
@@ -310,10 +306,7 @@ TEST(CommandLine, Words) {
   } cases[] = {
       {{}, A::Play, {}, {}, ""},
       {{"h1.txt", "h2.txt"}, A::Play, {"h1.txt", "h2.txt"}, {}, ""},
-      {{"-display", ":3", "h1.txt", "-iconic"},
-       A::Play,
-       {"h1.txt"},
-       {"-display", ":3", "-iconic"},
+      {{"-display", ":3", "h1.txt", "-iconic"}, A::Play, {"h1.txt"}, {"-display", ":3", "-iconic"},
        ""},
       {{"--", "-odd.txt"}, A::Play, {"-odd.txt"}, {}, ""},
       {{"--help"}, A::Help, {}, {}, ""},

@@ -13,14 +13,14 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <iostream>
 #include <map>
+#include <tuple>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include "platform/sound_record.h"
