@@ -46,7 +46,8 @@ class CourseFile : public ::testing::Test {
     ::testing::internal::CaptureStderr();
     bool opened = world.readFile(path);
     std::string errors = ::testing::internal::GetCapturedStderr();
-    const size_t notes = errors.find(path + ": the course has ");
+    size_t notes = errors.find(path + ": the course has ");
+    if (notes == std::string::npos) notes = errors.find(path + ": the ball starts at ");
     return {opened,
             console.str(),
             errors.substr(0, notes),
@@ -71,9 +72,11 @@ TEST_F(CourseFile, EmptyFileHoldsTheFixedPostsAndStartsAtTheOrigin) {
   EXPECT_TRUE(r.opened);
   EXPECT_EQ(r.console, "Loading from config file config.txt\n");
   EXPECT_EQ(r.errors, "");
-  EXPECT_EQ(r.notes, path + ": the course has no triangle of its own, only the four posts\n" +
-                         path +
-                         ": the course has no hole record: the ball can rest but never drop\n");
+  EXPECT_EQ(r.notes,
+            path + ": the course has no triangle of its own, only the four posts\n" + path +
+                ": the course has no hole record: the ball can rest but never drop\n" + path +
+                ": the ball starts at (0, 0, 0), outside the course, which spans (17, 0, -13) to "
+                "(53, 50, 0)\n");
   EXPECT_EQ(r.triangles, kFixed);
   EXPECT_EQ(r.start, Tuple(0, 0, 0));
   EXPECT_EQ(r.startVelocity, Tuple(0, 0, 0));
@@ -97,7 +100,7 @@ TEST_F(CourseFile, WithoutAHoleRecordThereIsNoHole) {
   EXPECT_FALSE(world.won);
   EXPECT_TRUE(world.wentOutOfBounds);
 
-  Read r = read("hole 8 0 2 1 1 1\n");
+  Read r = read("hole 8 0 2 1 1 1\nballp 8 0.25 2\n");
   EXPECT_TRUE(world.hasHole);
   EXPECT_EQ(r.hole, Tuple(8, 0, 2));
   EXPECT_EQ(r.notes, "");

@@ -177,9 +177,9 @@ TEST_F(RoundTest, TheParTheRoundSeesIsTheParTheHoleReads) {
 }
 
 TEST_F(RoundTest, AHoleThatCannotBeReadWhenItsTurnComesIsPassedOver) {
-  const std::string a = write("a.txt", "par 2\nhole 8 0 2 1 1 1\n");
-  const std::string b = write("b.txt", "par 3\nhole 8 0 2 1 1 1\n");
-  const std::string c = write("c.txt", "par 4\nhole 8 0 2 1 1 1\n");
+  const std::string a = write("a.txt", "par 2\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n");
+  const std::string b = write("b.txt", "par 3\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n");
+  const std::string c = write("c.txt", "par 4\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n");
   GolfRound round({a, b, c}, std::cerr);
   world->round = &round;
   ASSERT_TRUE(round.start(*world, 0));

@@ -160,6 +160,63 @@ TEST_F(StepTest, AnOutOfBoundsBallReturnsToTheShotOrigin) {
   EXPECT_FALSE(world->wentOutOfBounds);
 }
 
+// Every shot ends. A ball far above the course, beside it or not a number is
+// out of bounds at once (set at y = 1e6 it used to fall for 44,718 steps, and
+// at 1e30 for ever, with no key working meanwhile), and back where the shot
+// was taken.
+TEST_F(StepTest, ABallFarOutsideTheCourseIsOutAtOnce) {
+  const float nan = std::nanf("");
+  const struct {
+    const char* name;
+    Tuple position;
+  } cases[] = {
+      {"far above", {5, 1e6f, 5}},
+      {"very far above", {5, 1e30f, 5}},
+      {"beside", {1e6f, 0.25f, 5}},
+      {"behind", {5, 0.25f, -1e6f}},
+      {"not a number", {5, nan, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    addFloor(0);
+    world->shotOrigin = Tuple(1, 0.25f, 1);
+    world->ball = GolfBall(c.position);
+    world->unpause();
+    world->timeStep();
+    EXPECT_TRUE(world->wentOutOfBounds);
+    EXPECT_TRUE(world->paused);
+    EXPECT_EQ(world->ball.position, Tuple(1, 0.25f, 1));
+  }
+}
+
+// The margins do not bite a real shot: a ball sent straight up as fast as
+// the power bar allows, from a floor that is the whole course, comes down and
+// rests on it.
+TEST_F(StepTest, AFullPowerBallStraightUpComesBackDown) {
+  Triangle t(Tuple(-100, 0, -100), Tuple(-100, 0, 100), Tuple(100, 0, -100));
+  world->addTriangle(t);
+  placeBall(Tuple(-5, BALL_RADIUS, -5), Tuple(0, AIM_POWER_MAX, 0));
+  runUntilPaused(MAX_SHOT_STEPS);
+  EXPECT_TRUE(world->paused);
+  EXPECT_FALSE(world->wentOutOfBounds);
+  EXPECT_NEAR(world->ball.position.y, BALL_RADIUS, 0.01f);
+}
+
+// A shot that never settles ends after MAX_SHOT_STEPS steps as out of bounds,
+// and the keys work again. A ball beside the hole of a course without
+// triangles falls for ever, with no box to leave.
+TEST_F(StepTest, AShotEndsAfterTheLongestPlay) {
+  placeBall(Tuple(5, 5, 5));
+  EXPECT_EQ(runUntilPaused(2 * MAX_SHOT_STEPS), MAX_SHOT_STEPS);
+  EXPECT_TRUE(world->wentOutOfBounds);
+  EXPECT_EQ(world->ball.position, Tuple(5, 5, 5));
+  world->keyboard(' ', 0, 0);
+  EXPECT_FALSE(world->paused);
+  // The count starts again with each shot.
+  EXPECT_EQ(runUntilPaused(2 * MAX_SHOT_STEPS), MAX_SHOT_STEPS);
+}
+
 // Contacts that kept coming at fraction 0 would never use up a step. Past the
 // cap the ball halts where it is and the game returns to aiming. With the cap
 // at one sub-step, any bounce within a step reaches it.

@@ -110,6 +110,10 @@ size_t expectedTriangles(std::istream& in) {
   return std::min(count, bytes / kShortestRecord * kConeTriangles);
 }
 
+std::string point(const Tuple& t) {
+  return "(" + shortNumber(t.x) + ", " + shortNumber(t.y) + ", " + shortNumber(t.z) + ")";
+}
+
 }  // namespace
 
 void GolfWorld::clearCourse() {
@@ -175,6 +179,17 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
   }
   if (!hasHole) {
     std::cerr << filename << ": the course has no hole record: the ball can rest but never drop\n";
+  }
+  // Nothing out there stops the ball, and it is brought back to where it
+  // started: the author has most likely mistyped a number.
+  const CourseBox box = boxAround(triangles);
+  const Tuple& s = ballStartPosition;
+  const float r = BALL_RADIUS;
+  if (!(s.x >= box.lo.x - r && s.x <= box.hi.x + r && s.y >= box.lo.y - r &&
+        s.y <= box.hi.y + r && s.z >= box.lo.z - r && s.z <= box.hi.z + r)) {
+    std::cerr << filename << ": the ball starts at " << point(s)
+              << ", outside the course, which spans " << point(box.lo) << " to " << point(box.hi)
+              << "\n";
   }
   return true;
 }

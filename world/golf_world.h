@@ -40,6 +40,14 @@ std::string courseFileProblem(const std::string& filename);
 // The par a course file's records give, 0 for none, read as readFile reads it.
 int courseFilePar(const std::string& filename);
 
+// The box that holds every corner of a course's triangles; for no triangles
+// `lo` lies above `hi` on every axis.
+struct CourseBox {
+  Tuple lo, hi;
+  bool empty() const { return lo.x > hi.x; }
+};
+CourseBox boxAround(const std::vector<Triangle>& triangles);
+
 constexpr float PADDLE_SPEED = 0.08f;
 constexpr float AIM_POWER_MAX = 40.0f;
 constexpr float AIM_POWER_INC = 0.5f;
@@ -53,6 +61,15 @@ constexpr size_t FIXED_POST_TRIANGLES = 4 * 36;
 // How far below the course's lowest corner the ball's centre may fall before
 // the step brings it back to where the shot was taken.
 constexpr float OUT_OF_BOUNDS_DEPTH = 20.0f;
+// How far above the course's highest corner, or beside its box, the ball may
+// go. Nothing outside the box stops the ball: beside it, the ball only moves
+// farther away; above it, it comes back, but a full-power shot (40 units a
+// second, against gravity of 10) climbs at most 80 units.
+constexpr float OUT_OF_BOUNDS_MARGIN = 100.0f;
+// A shot that has not ended after this many steps (120 s of play) is out of
+// bounds too, so that however the ball moves the player gets the keys back.
+// The longest shot the soak has seen took 63 s.
+constexpr int MAX_SHOT_STEPS = 12000;
 // A step ends after this many sub-steps even if contacts keep coming; an
 // ordinary step needs one, a bounce two, a corner a few more.
 constexpr int MAX_SUB_STEPS = 100;
@@ -129,6 +146,8 @@ class GolfWorld {
   // spin finite: told before an out-of-bounds ball is brought back, which
   // makes it finite again.
   bool lastStepFinite = true;
+  // Steps since the ball last rested (or was reset): the steps of this shot.
+  int shotSteps = 0;
   // The sub-step cap (tests lower it to reach the fallback) and how many
   // sub-steps the last step took.
   int maxSubSteps = MAX_SUB_STEPS;
@@ -230,16 +249,16 @@ class GolfWorld {
     Tuple normal;
   };
 
-  // The course's collision index and its lowest corner's height. Rebuilt by
-  // the next step after the course changes through addTriangle or readFile
-  // (which set triangleIndexStale), or when its size changes any other way.
+  // The course's collision index and the box of its corners. Rebuilt by the
+  // next step after the course changes through addTriangle or readFile (which
+  // set triangleIndexStale), or when its size changes any other way.
   TriangleIndex triangleIndex;
   size_t indexedTriangles = 0;
   bool triangleIndexStale = true;
   // What the frame draws the course from; built by the first frame after the
   // course changes (the headless programs never build it).
   CourseMesh courseMesh;
-  float lowestCorner;
+  CourseBox courseBox;
   // Kept between steps to save allocations: the triangles a sub-step's sweep
   // may touch, and the contacts it found among them.
   std::vector<uint32_t> candidates;

@@ -14,20 +14,30 @@ bool finite(const Tuple& t) {
 
 }  // namespace
 
+CourseBox boxAround(const std::vector<Triangle>& triangles) {
+  const float inf = std::numeric_limits<float>::infinity();
+  CourseBox box{Tuple(inf, inf, inf), Tuple(-inf, -inf, -inf)};
+  for (const Triangle& t : triangles) {
+    for (const Tuple& v : t.vertices) {
+      box.lo = Tuple(std::min(box.lo.x, v.x), std::min(box.lo.y, v.y), std::min(box.lo.z, v.z));
+      box.hi = Tuple(std::max(box.hi.x, v.x), std::max(box.hi.y, v.y), std::max(box.hi.z, v.z));
+    }
+  }
+  return box;
+}
+
 void GolfWorld::prepareCollisionIndex() {
   if (!(triangleIndexStale || indexedTriangles != triangles.size())) return;
   triangleIndexStale = false;
   indexedTriangles = triangles.size();
   triangleIndex.build(triangles);
-  lowestCorner = std::numeric_limits<float>::infinity();
-  for (const Triangle& t : triangles) {
-    lowestCorner = std::min({lowestCorner, t.vertices[0].y, t.vertices[1].y, t.vertices[2].y});
-  }
+  courseBox = boxAround(triangles);
 }
 
 void GolfWorld::timeStep() {
   if (paused) return;
   wentOutOfBounds = false;
+  ++shotSteps;
 
   simTime = static_cast<float>(static_cast<double>(simTime) + DT);
 
@@ -108,10 +118,18 @@ void GolfWorld::timeStep() {
 
   lastStepFinite = finite(ball.position) && finite(ball.velocity) && finite(ball.spin);
 
-  // A ball that has left the course would fall for ever and keep the game in
-  // the rolling state, where no key works: bring it back to the shot's origin.
-  const float y = ball.position.y;
-  if (!won && n > 0 && (y < lowestCorner - OUT_OF_BOUNDS_DEPTH || !std::isfinite(y))) {
+  // A ball that has left the course would fall (or fly) for ever and keep the
+  // game in the rolling state, where no key works; so would a shot that never
+  // settles. Either is brought back to the shot's origin. Written so that a
+  // position that is not a number is outside too.
+  const Tuple& p = ball.position;
+  const CourseBox& b = courseBox;
+  const float m = OUT_OF_BOUNDS_MARGIN;
+  const bool inside = n == 0 || (p.y >= b.lo.y - OUT_OF_BOUNDS_DEPTH && p.y <= b.hi.y + m &&
+                                 p.x >= b.lo.x - m && p.x <= b.hi.x + m && p.z >= b.lo.z - m &&
+                                 p.z <= b.hi.z + m);
+  const bool tooLong = !paused && shotSteps >= MAX_SHOT_STEPS;
+  if (!won && (!inside || tooLong)) {
     ball = GolfBall(shotOrigin);
     pause();
     wentOutOfBounds = true;

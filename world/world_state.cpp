@@ -20,7 +20,7 @@ GolfWorld::GolfWorld()
     : ballStartPosition(0, 0, BALL_RADIUS),
       ballStartVelocity(10, 0, 0),
       holeCenter(0, 0, 0),
-      lowestCorner(std::numeric_limits<float>::infinity()) {
+      courseBox(boxAround({})) {
   if (hooks.loadScenery) loadModels();
   paddleSwing = 0;
   paddleSwinging = false;
@@ -33,6 +33,7 @@ GolfWorld::~GolfWorld() = default;
 void GolfWorld::reset() {
   ball = GolfBall(ballStartPosition, ballStartVelocity);
   paused = true;
+  shotSteps = 0;
   lastStepClock = platform::clockMillis();
   simTime = 0;
   strokes = 0;
@@ -48,6 +49,7 @@ void GolfWorld::setBallStart(const Tuple& position, const Tuple& velocity) {
 
 void GolfWorld::pause() {
   paused = true;
+  shotSteps = 0;
   paddleVisible = true;
 }
 
