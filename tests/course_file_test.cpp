@@ -252,17 +252,20 @@ TEST_F(CourseFile, NumbersReadAsTheNearestFloat) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Read r = read("ballposition " + c.text + " 2 3\n" + kTriangle);
+    // A colour, which is kept as read and, unlike a coordinate, has no bound.
+    Read r = read("t 0 0 0 0 0 10 10 0 0 " + c.text + " 2 3\n" + kTriangle);
     EXPECT_EQ(r.errors, "");
-    EXPECT_EQ(r.triangles, kFixed + 1);  // the rest of the file is read
-    EXPECT_EQ(r.start.x, c.want);
-    EXPECT_EQ(std::signbit(r.start.x), std::signbit(c.want));
-    EXPECT_EQ(r.start.z, 3);
+    ASSERT_EQ(r.triangles, kFixed + 2);  // the rest of the file is read
+    const Tuple color = world.triangles[kFixed].color;
+    EXPECT_EQ(color.x, c.want);
+    EXPECT_EQ(std::signbit(color.x), std::signbit(c.want));
+    EXPECT_EQ(color.z, 3);
     // A number running to the end of the file is read another way (it might
     // go on past what has been read so far); it reads the same.
-    r = read("ballposition 1 2 " + c.text);
-    EXPECT_EQ(r.start.z, c.want);
-    EXPECT_EQ(std::signbit(r.start.z), std::signbit(c.want));
+    r = read("t 0 0 0 0 0 10 10 0 0 1 2 " + c.text);
+    ASSERT_EQ(r.triangles, kFixed + 1);
+    EXPECT_EQ(world.triangles[kFixed].color.z, c.want);
+    EXPECT_EQ(std::signbit(world.triangles[kFixed].color.z), std::signbit(c.want));
   }
   // The same for numbers of every shape the courses hold, and a few more.
   std::srand(7);
@@ -270,9 +273,13 @@ TEST_F(CourseFile, NumbersReadAsTheNearestFloat) {
     char text[64];
     const double v = (std::rand() - RAND_MAX / 2) * std::pow(10.0, std::rand() % 90 - 50);
     std::snprintf(text, sizeof text, i % 3 == 0 ? "%.9g" : i % 3 == 1 ? "%.17e" : "%+f", v);
-    const Read atTheEnd = read(std::string("ballposition 1 2 ") + text);
-    const Read inTheMiddle = read(std::string("ballposition 1 2 ") + text + "\n");
-    EXPECT_EQ(std::memcmp(&atTheEnd.start.z, &inTheMiddle.start.z, sizeof(float)), 0) << text;
+    const std::string record = std::string("t 0 0 0 0 0 10 10 0 0 1 2 ") + text;
+    const Read atTheEnd = read(record);
+    const float endBlue = world.triangles.back().color.z;
+    const Read inTheMiddle = read(record + "\n");
+    const float middleBlue = world.triangles.back().color.z;
+    EXPECT_EQ(atTheEnd.triangles, inTheMiddle.triangles) << text;
+    EXPECT_EQ(std::memcmp(&endBlue, &middleBlue, sizeof(float)), 0) << text;
     EXPECT_EQ(atTheEnd.errors, inTheMiddle.errors) << text;
   }
   for (const std::string& big : {std::string("3.40282357e38"), "1" + zeros, std::string("-1e39"),
@@ -332,6 +339,50 @@ TEST_F(CourseFile, OnlyARegularFileIsACourse) {
     EXPECT_EQ(courseFilePar(f.path), 0);
   }
   EXPECT_EQ(console.str(), "");
+}
+
+// Coordinates beyond the bound break the physics (a ball resting on a floor
+// with corners at 5e9 falls through it; at 1e19 its position becomes NaN), so
+// a record with one is skipped, with its line; colours and the unused ball
+// velocity are not coordinates.
+TEST_F(CourseFile, RecordsWithCoordinatesTooFarOutAreSkipped) {
+  const struct {
+    const char* record;
+    const char* number;  // as the message gives it, or null: the record stands
+  } cases[] = {
+      {"t 0 0 0 0 0 10 5e9 0 0 0.2 0.6 0.2", "5e+09"},
+      {"t 0 0 0 0 0 10 10 -10001 0 0.2 0.6 0.2", "-10001"},
+      {"t -10000 0 -10000 -10000 0 10000 10000 0 -10000 0.2 0.6 0.2", nullptr},
+      {"t 0 0 0 0 0 10 10 0 0 1e5 0.6 0.2", nullptr},
+      {"incone 0 0 0 0 2e4 0 0 0 3 1 1 1", "20000"},
+      {"outcone 1e19 0 0 0 2 0 0 0 3 1 1 1", "1e+19"},
+      {"hole 0 0 -20000 1 1 1", "-20000"},
+      {"ballposition 22 1e30 17", "1e+30"},
+      {"ballvelocity 1e30 0 0", nullptr},
+      {"camera 0 5 0 3e4 0 0", "30000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    const std::string text = kTriangle + std::string(c.record) + "\n" + kTriangle;
+    Read r = read(text);
+    const Read asIfAbsent = read(std::string(kTriangle) + kTriangle);
+    if (c.number == nullptr) {
+      EXPECT_EQ(r.errors, "");
+      continue;
+    }
+    const std::string kind = c.record[0] == 't'   ? "triangle"
+                             : c.record[0] == 'i' ? "in-cone"
+                             : c.record[0] == 'o' ? "out-cone"
+                             : c.record[0] == 'h' ? "hole"
+                             : c.record[0] == 'b' ? "ball-position"
+                                                  : "camera";
+    EXPECT_EQ(r.errors, at(2) + "the number " + c.number + " in the " + kind +
+                            " record lies beyond 10000 either way, too far out for the ball's "
+                            "physics; the record is skipped\n");
+    EXPECT_EQ(r.triangles, asIfAbsent.triangles);
+    EXPECT_EQ(r.start, asIfAbsent.start);
+    EXPECT_EQ(r.hole, asIfAbsent.hole);
+  }
 }
 
 TEST_F(CourseFile, ReadingAgainReplacesTheCourse) {
@@ -401,7 +452,9 @@ TEST_F(CourseFile, BadParAndCameraRecordsAreSkippedWithAMessage) {
       {"camera 5 10 5 5 0 5", kStraightDown},
       {"camera 5 1 5 5 1 5", kStraightDown},
       {"camera 0 0 0 1e-30 0 0", kStraightDown},
-      {"camera -3e38 0 0 3e38 0 0", kStraightDown},
+      {"camera -3e38 0 0 3e38 0 0",
+       "the number -3e+38 in the camera record lies beyond 10000 either way, too far out for the "
+       "ball's physics; the record is skipped"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.record);

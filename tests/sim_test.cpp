@@ -116,6 +116,20 @@ TEST(Sim, OutcomesAndStrokes) {
   EXPECT_NE(t.lines[1].find("\"steps\":3,\"strokes\":0"), std::string::npos) << t.lines[1];
 }
 
+// A ball set far above the course is out at once (it used to fall for 42 s
+// of play from here, and from 1e30 for ever), and the reader says where it starts.
+TEST(Sim, ABallStartingFarAboveTheCourseIsOutAtOnce) {
+  std::string f = course("far.txt", std::string(kFloor) + "hole 3 0 3 1 1 1\nballpos 22 9000 17\n");
+  SimRun r = sim("--course " + f + " --shot 0,1 --shot 0,1");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 2u);
+  for (const std::string& line : r.lines) {
+    EXPECT_NE(line.find("\"outcome\":\"out\",\"steps\":1,"), std::string::npos) << line;
+  }
+  EXPECT_EQ(r.errors, f + ": the ball starts at (22, 9000, 17), outside the course, which spans "
+                          "(-30, -1.5, -30) to (53, 50, 30)\n");
+}
+
 TEST(Sim, OnceHoledLaterShotsAreNotTaken) {
   std::string f = course(
       "hole.txt", std::string("hole 0 0 0 0.5 0.5 0.5\nt -1 -1.1 -1 -1 -1.1 2 2 -1.1 -1 0 0 0\n") +

@@ -203,6 +203,25 @@ TEST_F(StepTest, AFullPowerBallStraightUpComesBackDown) {
   EXPECT_NEAR(world->ball.position.y, BALL_RADIUS, 0.01f);
 }
 
+// The course reader's coordinate bound is where the physics still holds: a
+// floor reaching it holds a ball set down on it and rolled, near the origin
+// and far out. (With its corners at 5e9 the ball sinks through.)
+TEST_F(StepTest, AFloorAsLargeAsTheBoundHoldsTheBall) {
+  const float b = COURSE_COORDINATE_LIMIT;
+  for (const float at : {0.5f, -0.9f * b, 0.9f * b}) {
+    SCOPED_TRACE(at);
+    SetUp();
+    world->addTriangle(Triangle(Tuple(-b, 0, -b), Tuple(-b, 0, b), Tuple(b, 0, -b)));
+    world->addTriangle(Triangle(Tuple(b, 0, b), Tuple(b, 0, -b), Tuple(-b, 0, b)));
+    for (const Tuple& v : {Tuple(0, 0, 0), Tuple(7, 0, -3), Tuple(-2, -1, 5)}) {
+      placeBall(Tuple(at, BALL_RADIUS + 0.1f, at), v);
+      runUntilPaused(MAX_SHOT_STEPS);
+      EXPECT_FALSE(world->wentOutOfBounds);
+      EXPECT_NEAR(world->ball.position.y, BALL_RADIUS, 0.01f);
+    }
+  }
+}
+
 // A shot that never settles ends after MAX_SHOT_STEPS steps as out of bounds,
 // and the keys work again. A ball beside the hole of a course without
 // triangles falls for ever, with no box to leave.

@@ -38,6 +38,25 @@ CVector3 pointAt(const float* n) {
 
 constexpr int kParMin = 1, kParMax = 20;
 
+// How many of a record's numbers, from the first, are coordinates.
+int coordinateCount(CourseRecordKind kind) {
+  switch (kind) {
+    case CourseRecordKind::Triangle:
+    case CourseRecordKind::InCone:
+    case CourseRecordKind::OutCone:
+      return 9;
+    case CourseRecordKind::Camera:
+      return 6;
+    case CourseRecordKind::Hole:
+    case CourseRecordKind::BallPosition:
+      return 3;
+    case CourseRecordKind::BallVelocity:  // read and not used
+    case CourseRecordKind::Par:
+      return 0;
+  }
+  return 0;
+}
+
 bool isPar(float n) {
   return n >= kParMin && n <= kParMax && n == std::floor(n);
 }
@@ -204,6 +223,16 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
   CourseRecord r;
   while (reader.next(r)) {
     const float* n = r.numbers;
+    const float* far = std::find_if(n, n + coordinateCount(r.kind),
+                                    [](float v) { return std::fabs(v) > COURSE_COORDINATE_LIMIT; });
+    if (far != n + coordinateCount(r.kind)) {
+      reader.report(r.line,
+                    "the number " + shortNumber(*far) + " in the " + kindName(r.kind) +
+                        " record lies beyond " + shortNumber(COURSE_COORDINATE_LIMIT) +
+                        " either way, too far out for the ball's physics; the record is skipped",
+                    "records too far out");
+      continue;
+    }
     switch (r.kind) {
       case CourseRecordKind::Triangle: {
         Triangle t(tupleAt(n), tupleAt(n + 3), tupleAt(n + 6));

@@ -48,6 +48,14 @@ struct CourseBox {
 };
 CourseBox boxAround(const std::vector<Triangle>& triangles);
 
+// The reader refuses a course record with a coordinate (a corner, a cone's
+// base or vectors, the hole, the ball's start, the camera) beyond this, either
+// way. Floats far out are too coarse for the step: a ball resting on a floor
+// with corners at 5e9 falls through it, and courses moved out to 1e5 lose a
+// ball now and then, while at 1e4 they play as they do near the origin
+// (tools/far_soak.py).
+constexpr float COURSE_COORDINATE_LIMIT = 1e4f;
+
 constexpr float PADDLE_SPEED = 0.08f;
 constexpr float AIM_POWER_MAX = 40.0f;
 constexpr float AIM_POWER_INC = 0.5f;
