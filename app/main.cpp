@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <vector>
@@ -76,6 +77,11 @@ void golfmouse(int button, int state, int x, int y) {
 }
 
 int main(int argc, char** argv) {
+  // The console lines are a courtesy: a closed standard output (the game
+  // piped into `head`, a terminal gone) must not end the round. Writes then
+  // fail quietly instead of raising SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+
   // Our own options are read before GLUT opens the display, so --help and a
   // mistyped option are answered without one; GLUT gets only its own options.
   const CommandLine commandLine = readCommandLine(argc, argv);

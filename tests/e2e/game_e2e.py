@@ -580,6 +580,25 @@ def scenario_window_close(s, send_close):
           "standard output differs:\n%r" % s.read_stdout())
 
 
+def scenario_closed_output(s, send_close):
+    """A closed standard output does not end the game: it writes the
+    introduction, the loading line and the camera's position into a pipe
+    nobody reads, plays on, and ends with status 0 when its window is closed."""
+    import subprocess
+    s.start_game(closed_stdout=True)
+    s.key("z")
+    s.key("space")
+    s.wait_for(bar_gone, "the shot did not roll")
+    check(s.proc.poll() is None, "the game ended with status %s" % s.proc.returncode)
+    r = subprocess.run([send_close, s.window], env=s.env(), timeout=10)
+    check(r.returncode == 0, "wp-send-close failed")
+    try:
+        status = s.proc.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        raise Failure("the game did not end when its window was closed")
+    check(status == 0, "the game ended with status %d:\n%s" % (status, s.read_stderr()))
+
+
 def scenario_no_course(s):
     """Without config.txt the game says why on standard error and ends with status 1."""
     import subprocess
@@ -752,6 +771,7 @@ SCENARIOS = {
     "sound_replaced": ("bounce_course.txt", scenario_sound_replaced),
     "no_audio_device": ("bounce_course.txt", scenario_no_audio_device),
     "window_close": ("bounce_course.txt", None),
+    "closed_output": ("bounce_course.txt", None),
     "no_course": ("bounce_course.txt", scenario_no_course),
     "scenery": ("scenery_course.txt", scenario_scenery),
 }
@@ -846,9 +866,11 @@ def main():
                     None if args.screenshot else args.sim))
         else:
             course, run = SCENARIOS[args.scenario]
-            if args.scenario == "window_close":
+            if args.scenario in ("window_close", "closed_output"):
                 send_close = os.path.abspath(args.send_close)
-                run = lambda s: scenario_window_close(s, send_close)  # noqa: E731
+                scenario = (scenario_window_close if args.scenario == "window_close"
+                            else scenario_closed_output)
+                run = lambda s: scenario(s, send_close)  # noqa: E731
             if args.scenario == "scenery":
                 missing = [f for f in SCENERY_MODELS
                            if not args.assets or not os.path.exists(os.path.join(args.assets, f))]

@@ -242,12 +242,20 @@ class GameSession:
         env.update(self.env_extra)
         return env
 
-    def start_game(self, timeout=30):
+    def start_game(self, timeout=30, closed_stdout=False):
+        """closed_stdout: the game's standard output is a pipe nobody reads,
+        closed before the game starts, as in `wraithputt | head -1`."""
         self.stdout = open(os.path.join(self.logs, "stdout.txt"), "wb")
         self.stderr = open(os.path.join(self.logs, "stderr.txt"), "wb")
+        out = self.stdout
+        if closed_stdout:
+            read_end, out = os.pipe()
+            os.close(read_end)
         self.proc = subprocess.Popen([self.game] + self.args, cwd=self.scratch, env=self.env(),
-                                     stdout=self.stdout, stderr=self.stderr,
+                                     stdout=out, stderr=self.stderr,
                                      stdin=subprocess.DEVNULL, start_new_session=True)
+        if closed_stdout:
+            os.close(out)
         deadline = time.time() + timeout
         while True:
             check(self.proc.poll() is None,
