@@ -124,6 +124,15 @@ int main(int argc, char** argv) {
               text("  t 0 0 0\n0 0 10 10 0 0\r\n0 0 0 remark\r\n\nx y z\nh 1e1 -0 +2.5 1 1 1"));
   ok &= write(course, "bad_par_camera.txt",
               text("par 2.5\npar 21\ncamera 1 5 1 1 0 1\ncamera 0 1 0 0 1 0\nc 0 5 0 1 0"));
+  // No hole, records too far out, the ball far above, unknown words with
+  // control bytes, more of them than are listed.
+  std::string far =
+      "t -1e4 0 -1e4 -1e4 0 1e4 1e4 0 -1e4 0.2 0.6 0.2\n"
+      "t 0 0 0 0 0 10 5e9 0 0 1 1 1\n"
+      "o 1e19 0 0 0 2 0 0 0 3 1 1 1\n"
+      "ballp 22 9000 17\n";
+  for (int i = 0; i < 12; ++i) far += "\x1b[2J\x07 \xc3\xa9\n";
+  ok &= write(course, "far_no_hole.txt", text(far.c_str()));
 
   const fs::path sound = root / "fuzz_wav";
   ok &= write(sound, "pcm16_mono.wav", wav(1, 1, 22050, 16, 2, {}, ramp(64)));
