@@ -188,18 +188,62 @@ TEST_F(RoundTest, AHoleThatCannotBeReadWhenItsTurnComesIsPassedOver) {
   ::testing::internal::CaptureStderr();
   press('\r');
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            b + ": cannot open the course file: No such file or directory\n");
+            b + ": cannot open the course file: No such file or directory; hole 2 is left out\n");
   EXPECT_EQ(round.current(), 2u);
   EXPECT_EQ(world->holePar, 4);
   console.str("");
   holeIn(3);
-  EXPECT_EQ(console.str(), "Hole 1 par 2: 1\nHole 2 par 3: -\nHole 3 par 4: 3\nTotal par 9: 4\n");
+  EXPECT_EQ(console.str(),
+            "Hole 1 par 2: 1\nHole 2 par 3: left out\nHole 3 par 4: 3\nTotal par 9: 4\n");
 
+  // With every file gone, Return cannot start the round again: the round
+  // just played stays over, its strokes as they were (it used to say
+  // "Round over: 0 strokes").
   fs::remove(a);
   fs::remove(c);
+  console.str("");
+  ::testing::internal::CaptureStderr();
+  press('\r');
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(round.current(), 2u);
+  EXPECT_TRUE(world->won);
+  EXPECT_EQ(world->triangles.size(), 144u + 108u);  // the last hole stays on the screen
+  EXPECT_EQ(round.holedLine(), "Round over: 4 strokes, par 9. Return: play again");
+  EXPECT_EQ(console.str(), "");
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(round.start(*world, 0));
   ::testing::internal::GetCapturedStderr();
+}
+
+// A last hole that cannot be read when its turn comes ends the round with its
+// scorecard, instead of starting the round again unasked.
+TEST_F(RoundTest, ALastHoleThatCannotBeReadEndsTheRound) {
+  const std::string a = write("a.txt", "par 2\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n");
+  const std::string b = write("b.txt", "par 3\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n");
+  const std::string c = write("c.txt", "par 4\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n");
+  GolfRound round({a, b, c}, std::cerr);
+  world->round = &round;
+  ASSERT_TRUE(round.start(*world, 0));
+  holeIn(2);
+  press('\r');
+  fs::remove(c);
+  holeIn(3);
+  EXPECT_EQ(round.holedLine(), "Hole 2 of 3, par 3. Total 5 (par 9). Return: next hole");
+  console.str("");
+  ::testing::internal::CaptureStderr();
+  press('\r');
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            c + ": cannot open the course file: No such file or directory; hole 3 is left out\n");
+  EXPECT_EQ(console.str(),
+            "Hole 1 par 2: 2\nHole 2 par 3: 3\nHole 3 par 4: left out\nTotal par 9: 5\n");
+  EXPECT_TRUE(world->won);
+  EXPECT_EQ(round.holedLine(), "Round over: 5 strokes, par 9. Return: play again");
+  // Return now plays the round again, from its first hole.
+  console.str("");
+  press('\r');
+  EXPECT_EQ(round.current(), 0u);
+  EXPECT_FALSE(world->won);
+  EXPECT_EQ(console.str(), "Loading from config file " + a + "\n");
 }
 
 TEST_F(RoundTest, TheSingleHoleHasNoReturnAndNoScorecard) {

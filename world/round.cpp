@@ -1,7 +1,7 @@
 #include "world/round.h"
 
 #include <cstdio>
-#include <ostream>
+#include <iostream>
 
 #include "world/golf_world.h"
 
@@ -31,10 +31,19 @@ GolfRound::GolfRound(const std::vector<std::string>& files, std::ostream& errors
 }
 
 bool GolfRound::start(GolfWorld& world, size_t index) {
-  for (size_t tried = 0; tried < holes_.size(); ++tried) {
-    const size_t i = (index + tried) % holes_.size();
-    // readFile says on standard error why a file cannot be read.
-    if (!world.readFile(holes_[i].file, holes_[i].file)) continue;
+  for (size_t i = index; i < holes_.size(); ++i) {
+    // Looked at before it is read, so that a hole left out leaves the world
+    // as it stands: the hole just holed stays on the screen.
+    const std::string problem = courseFileProblem(holes_[i].file);
+    if (!problem.empty()) {
+      std::cerr << holes_[i].file << ": cannot open the course file: " << problem << "; hole "
+                << i + 1 << " is left out\n";
+    }
+    // readFile says on standard error why a file it cannot read after all.
+    if (!problem.empty() || !world.readFile(holes_[i].file, holes_[i].file)) {
+      holes_[i].leftOut = true;
+      continue;
+    }
     current_ = i;
     holes_[i].par = world.holePar;
     holes_[i].strokes = -1;
@@ -48,7 +57,10 @@ bool GolfRound::start(GolfWorld& world, size_t index) {
 
 void GolfRound::holed(const GolfWorld& world) {
   holes_[current_].strokes = world.strokes;
-  if (!onLastHole()) return;
+  if (onLastHole()) printScorecard(world);
+}
+
+void GolfRound::printScorecard(const GolfWorld& world) const {
   std::ostream& out = world.console();
   for (const std::string& line : scorecard()) out << line << '\n';
   out << std::flush;
@@ -56,10 +68,14 @@ void GolfRound::holed(const GolfWorld& world) {
 
 void GolfRound::next(GolfWorld& world) {
   if (onLastHole()) {
-    for (Hole& h : holes_) h.strokes = -1;
-    start(world, 0);
-  } else {
-    start(world, current_ + 1);
+    const std::vector<Hole> played = holes_;
+    for (Hole& h : holes_) h = Hole{h.file, h.par};
+    if (!start(world, 0)) holes_ = played;
+  } else if (!start(world, current_ + 1)) {
+    // The holes left could not be read: the round ends on the one just
+    // holed, with what was played, rather than starting again unasked.
+    current_ = holes_.size() - 1;
+    printScorecard(world);
   }
 }
 
@@ -107,7 +123,9 @@ std::vector<std::string> GolfRound::scorecard() const {
     // A hole whose file could no longer be read when its turn came has no score.
     const Hole& h = holes_[i];
     lines.push_back("Hole " + std::to_string(i + 1) + " par " + parText(h.par) + ": " +
-                    (h.strokes >= 0 ? std::to_string(h.strokes) : "-"));
+                    (h.strokes >= 0 ? std::to_string(h.strokes)
+                     : h.leftOut    ? std::string("left out")
+                                    : std::string("-")));
     if (h.strokes >= 0) strokes += h.strokes;
   }
   lines.push_back("Total par " + parText(roundPar()) + ": " + std::to_string(strokes));
