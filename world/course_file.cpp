@@ -204,8 +204,8 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
   const CourseBox box = boxAround(triangles);
   const Tuple& s = ballStartPosition;
   const float r = BALL_RADIUS;
-  if (!(s.x >= box.lo.x - r && s.x <= box.hi.x + r && s.y >= box.lo.y - r &&
-        s.y <= box.hi.y + r && s.z >= box.lo.z - r && s.z <= box.hi.z + r)) {
+  if (!(s.x >= box.lo.x - r && s.x <= box.hi.x + r && s.y >= box.lo.y - r && s.y <= box.hi.y + r &&
+        s.z >= box.lo.z - r && s.z <= box.hi.z + r)) {
     std::cerr << filename << ": the ball starts at " << point(s)
               << ", outside the course, which spans " << point(box.lo) << " to " << point(box.hi)
               << "\n";

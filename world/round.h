@@ -15,7 +15,7 @@ class GolfRound {
   struct Hole {
     std::string file;
     int par = 0;       // 0: the file gives none (shown as "-")
-    int strokes = -1;      // strokes of the holing, -1 until it is holed
+    int strokes = -1;  // strokes of the holing, -1 until it is holed
     bool leftOut = false;  // its file could not be read when its turn came
   };
 
