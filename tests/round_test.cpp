@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/command_line.h"
 #include "camera/views.h"
@@ -41,6 +42,20 @@ class RoundTest : public ::testing::Test {
     return path;
   }
 
+  // A round of a.txt, b.txt and c.txt, pars 2, 3 and 4, each a hole at
+  // (8, 0, 2) with the ball on it, started on the first.
+  GolfRound& startThreeHoles() {
+    for (int i = 0; i < 3; ++i) {
+      holeFiles.push_back(write(std::string(1, static_cast<char>('a' + i)) + ".txt",
+                                "par " + std::to_string(2 + i) +
+                                    "\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n"));
+    }
+    threeHoles = std::make_unique<GolfRound>(holeFiles, std::cerr);
+    world->round = threeHoles.get();
+    EXPECT_TRUE(threeHoles->start(*world, 0));
+    return *threeHoles;
+  }
+
   // Holes the ball as the time step does.
   void holeIn(int strokes) {
     world->strokes = strokes;
@@ -51,6 +66,8 @@ class RoundTest : public ::testing::Test {
   std::ostringstream console;
   fs::path dir;
   std::unique_ptr<GolfWorld> world;
+  std::vector<std::string> holeFiles;
+  std::unique_ptr<GolfRound> threeHoles;
 };
 
 TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
@@ -177,12 +194,8 @@ TEST_F(RoundTest, TheParTheRoundSeesIsTheParTheHoleReads) {
 }
 
 TEST_F(RoundTest, AHoleThatCannotBeReadWhenItsTurnComesIsPassedOver) {
-  const std::string a = write("a.txt", "par 2\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n");
-  const std::string b = write("b.txt", "par 3\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n");
-  const std::string c = write("c.txt", "par 4\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n");
-  GolfRound round({a, b, c}, std::cerr);
-  world->round = &round;
-  ASSERT_TRUE(round.start(*world, 0));
+  GolfRound& round = startThreeHoles();
+  const std::string &a = holeFiles[0], &b = holeFiles[1], &c = holeFiles[2];
   fs::remove(b);
   holeIn(1);
   ::testing::internal::CaptureStderr();
@@ -218,12 +231,8 @@ TEST_F(RoundTest, AHoleThatCannotBeReadWhenItsTurnComesIsPassedOver) {
 // A last hole that cannot be read when its turn comes ends the round with its
 // scorecard, instead of starting the round again unasked.
 TEST_F(RoundTest, ALastHoleThatCannotBeReadEndsTheRound) {
-  const std::string a = write("a.txt", "par 2\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n");
-  const std::string b = write("b.txt", "par 3\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n");
-  const std::string c = write("c.txt", "par 4\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n");
-  GolfRound round({a, b, c}, std::cerr);
-  world->round = &round;
-  ASSERT_TRUE(round.start(*world, 0));
+  GolfRound& round = startThreeHoles();
+  const std::string &a = holeFiles[0], &c = holeFiles[2];
   holeIn(2);
   press('\r');
   fs::remove(c);

@@ -568,6 +568,15 @@ def scenario_window_close(s, send_close):
                         "SDL_DISKAUDIOFILE": os.path.join(s.scratch, "audio.raw")})
     s.start_game()
     s.key("space")
+    close_while_rolling(s, send_close)
+    check(s.read_stdout() == INTRODUCTION + LOADING,
+          "standard output differs:\n%r" % s.read_stdout())
+
+
+def close_while_rolling(s, send_close):
+    """Waits for the shot to roll, closes the window as a window manager
+    does, and expects the game to end with status 0."""
+    import subprocess
     s.wait_for(bar_gone, "the shot did not roll")
     r = subprocess.run([send_close, s.window], env=s.env(), timeout=10)
     check(r.returncode == 0, "wp-send-close failed")
@@ -576,27 +585,15 @@ def scenario_window_close(s, send_close):
     except subprocess.TimeoutExpired:
         raise Failure("the game did not end when its window was closed")
     check(status == 0, "the game ended with status %d:\n%s" % (status, s.read_stderr()))
-    check(s.read_stdout() == INTRODUCTION + LOADING,
-          "standard output differs:\n%r" % s.read_stdout())
 
 
 def scenario_closed_output(s, send_close):
     """A closed standard output does not end the game: it writes the
     introduction, the loading line and the camera's position into a pipe
     nobody reads, plays on, and ends with status 0 when its window is closed."""
-    import subprocess
     s.start_game(closed_stdout=True)
-    s.key("z")
-    s.key("space")
-    s.wait_for(bar_gone, "the shot did not roll")
-    check(s.proc.poll() is None, "the game ended with status %s" % s.proc.returncode)
-    r = subprocess.run([send_close, s.window], env=s.env(), timeout=10)
-    check(r.returncode == 0, "wp-send-close failed")
-    try:
-        status = s.proc.wait(timeout=20)
-    except subprocess.TimeoutExpired:
-        raise Failure("the game did not end when its window was closed")
-    check(status == 0, "the game ended with status %d:\n%s" % (status, s.read_stderr()))
+    s.key("z", "space")
+    close_while_rolling(s, send_close)
 
 
 def scenario_no_course(s):
