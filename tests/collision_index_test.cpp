@@ -256,12 +256,12 @@ CourseCase terrain(const char* name, const Tuple& corner) {
   return {r};
 }
 
-// Terrains with steep banks, near the origin and far out (where rounding is
-// coarse); floors with a soup of triangles of every size facing every way,
+// Terrains with steep banks, near the origin and far out (at the edge of what
+// the course reader takes, where rounding is coarsest); floors with a soup of triangles of every size facing every way,
 // with cones of every proportion, and with slivers and tiny triangles.
 const CourseCase kCourses[] = {
     terrain("terrain", {-20, 0, -20}),
-    terrain("terrain far out", {29980, 1500, -20020}),
+    terrain("terrain far out", {9955, 1500, -9995}),
     {openCourse("soup", {-20, 0, -20}, 0.02f, soak::Clutter::Soup, 2500)},
     {openCourse("cones", {-20, 0, -20}, 0.02f, soak::Clutter::Cones, 60)},
     {openCourse("thin and tiny", {-20, 0, -20}, 0.02f, soak::Clutter::ThinAndTiny, 2500)},
