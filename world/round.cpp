@@ -39,7 +39,7 @@ bool GolfRound::start(GolfWorld& world, size_t index) {
       std::cerr << holes_[i].file << ": cannot open the course file: " << problem << "; hole "
                 << i + 1 << " is left out\n";
     }
-    // readFile says on standard error why a file it cannot read after all.
+    // readFile says on standard error why, for a file it cannot read after all.
     if (!problem.empty() || !world.readFile(holes_[i].file, holes_[i].file)) {
       holes_[i].leftOut = true;
       continue;
