@@ -93,6 +93,8 @@ TEST_F(CourseFile, WithoutAHoleRecordThereIsNoHole) {
   read("");
   EXPECT_FALSE(world.hasHole);
   world.reset();
+  world.aimAngle = 27;
+  EXPECT_EQ(world.aimTowardHole(), 27);  // no hole to turn to
   world.aimPower = 0.5f;
   world.shoot();
   for (int steps = 0; !world.paused && steps < 5000; ++steps) world.timeStep();

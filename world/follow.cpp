@@ -21,7 +21,7 @@ constexpr float kGameFogDensity = 0.035f;
 float GolfWorld::aimTowardHole() const {
   const Tuple p = ball.positionAt(0);
   const float dx = holeCenter.x - p.x, dz = holeCenter.z - p.z;
-  if (dx == 0 && dz == 0) return aimAngle;
+  if (!hasHole || (dx == 0 && dz == 0)) return aimAngle;
   // Angle 0 shoots along +x and 90 along -z.
   const double degrees = std::atan2(-dz, dx) * 180 / kPi;
   float steps = std::round(static_cast<float>(degrees) / AIM_ANGLE_INC) * AIM_ANGLE_INC;
@@ -57,8 +57,10 @@ void GolfWorld::placeBehindBallInOpen(bool glideThere) {
 
 void GolfWorld::placeOverview() {
   const size_t own = std::min(FIXED_POST_TRIANGLES, triangles.size());
-  const Overview o = holeOverview(triangles, own, ballStartPosition, ball.positionAt(0), holeCenter,
-                                  kGameFogDensity);
+  // Without a hole, the whole course around the ball.
+  const Tuple hole = hasHole ? holeCenter : ball.positionAt(0);
+  const Overview o =
+      holeOverview(triangles, own, ballStartPosition, ball.positionAt(0), hole, kGameFogDensity);
   glide.stop();
   camera.PlaceCamera(o.pose.eye, o.pose.view);
   overviewShown = true;

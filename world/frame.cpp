@@ -81,7 +81,8 @@ void markRing(const Tuple& at, const CVector3& eye, float r, float g, float b) {
   glEnd();
 }
 
-void drawOverviewMarks(const Tuple& ball, const Tuple& hole, const CVector3& eye) {
+// `hole` is null for a course without one.
+void drawOverviewMarks(const Tuple& ball, const Tuple* hole, const CVector3& eye) {
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
   glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
@@ -89,7 +90,7 @@ void drawOverviewMarks(const Tuple& ball, const Tuple& hole, const CVector3& eye
   glDisable(GL_DEPTH_TEST);
   glLineWidth(3);
   markRing(ball, eye, 1.0f, 1.0f, 0.0f);
-  markRing(hole, eye, 1.0f, 0.1f, 0.1f);
+  if (hole) markRing(*hole, eye, 1.0f, 0.1f, 0.1f);
   glPopAttrib();
 }
 
@@ -133,7 +134,9 @@ void GolfWorld::displayWorld(DrawPath path) {
   drawRoom();
   drawStairs();
   drawScenery(path);
-  if (overview) drawOverviewMarks(ball.positionAt(0), holeCenter, camera.position);
+  if (overview) {
+    drawOverviewMarks(ball.positionAt(0), hasHole ? &holeCenter : nullptr, camera.position);
+  }
 
   // Aiming and holed states only; nothing while the ball rolls.
   if (paused) drawPowerBar();
