@@ -263,10 +263,10 @@ class GolfWorld {
   TriangleIndex triangleIndex;
   size_t indexedTriangles = 0;
   bool triangleIndexStale = true;
+  CourseBox courseBox;
   // What the frame draws the course from; built by the first frame after the
   // course changes (the headless programs never build it).
   CourseMesh courseMesh;
-  CourseBox courseBox;
   // Kept between steps to save allocations: the triangles a sub-step's sweep
   // may touch, and the contacts it found among them.
   std::vector<uint32_t> candidates;
