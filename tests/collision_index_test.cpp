@@ -257,8 +257,8 @@ CourseCase terrain(const char* name, const Tuple& corner) {
 }
 
 // Terrains with steep banks, near the origin and far out (at the edge of what
-// the course reader takes, where rounding is coarsest); floors with a soup of triangles of every size facing every way,
-// with cones of every proportion, and with slivers and tiny triangles.
+// the course reader takes, where rounding is coarsest); floors with a soup of triangles of every
+// size facing every way, with cones of every proportion, and with slivers and tiny triangles.
 const CourseCase kCourses[] = {
     terrain("terrain", {-20, 0, -20}),
     terrain("terrain far out", {9955, 1500, -9995}),
