@@ -12,8 +12,12 @@
 #include "app/command_line.h"
 #include "app/step_gate.h"
 #include "assets/textures.h"
+#include "platform/data_files.h"
+#include "platform/sha256.h"
 #include "world/gl_setup.h"
 #include "world/golf_world.h"
+#include "world/records.h"
+#include "world/replay.h"
 #include "world/round.h"
 
 namespace {
@@ -30,6 +34,13 @@ const char* const kIntroduction[] = {
     "",
     "",
 };
+
+// --name, else the login name, else a plain word.
+std::string playerName(const CommandLine& commandLine) {
+  if (!commandLine.name.empty()) return commandLine.name;
+  const std::string login = platform::loginName();
+  return isPlayerName(login) ? login : "player";
+}
 
 }  // namespace
 
@@ -93,6 +104,21 @@ int main(int argc, char** argv) {
     std::cerr << "wraithputt: " << commandLine.problem << '\n' << kUsage;
     return 2;
   }
+  // A replay is read before the window opens: one that cannot be read ends
+  // the game at once, as a mistyped option does.
+  Replay replay;
+  if (!commandLine.replay.empty()) {
+    std::string problem;
+    if (!readReplayFile(commandLine.replay, replay, problem)) {
+      std::cerr << "wraithputt: " << commandLine.replay << ": " << problem << '\n';
+      return 2;
+    }
+    if (!commandLine.files.empty()) {
+      std::cerr << "wraithputt: --replay plays the replay's own holes; it takes no FILE\n"
+                << kUsage;
+      return 2;
+    }
+  }
   std::vector<std::string> glutStrings = commandLine.glutArgs;
   std::vector<char*> glutArgv;
   for (std::string& a : glutStrings) glutArgv.push_back(a.data());
@@ -121,13 +147,41 @@ int main(int argc, char** argv) {
   for (const char* line : kIntroduction) std::cout << line << '\n';
   std::cout << std::flush;
 
-  if (commandLine.files.empty()) {
+  if (!commandLine.replay.empty()) {
+    std::vector<std::string> files;
+    for (size_t i = 0; i < replay.holes.size(); ++i) {
+      const Replay::Hole& h = replay.holes[i];
+      std::string bytes;
+      if (readWholeFile(h.file, bytes) && platform::sha256Hex(bytes) != h.hash) {
+        std::cerr << "wraithputt: hole " << i + 1 << ": the course file " << h.file
+                  << " is not the one played (its hash differs); its strokes may go otherwise\n";
+      }
+      files.push_back(h.file);
+    }
+    // A replay keeps no record and writes no replay of its own.
+    static GolfRound round(files, std::cerr);
+    round.setReplay(replay);
+    if (round.count() == 0 || !round.start(*world, 0)) {
+      std::cerr << "wraithputt: no hole of the replay can be read\n";
+      std::exit(1);
+    }
+    world->round = &round;
+    GolfWorld::hooks.loadTextures = nullptr;
+  } else if (commandLine.files.empty()) {
     // readFile has said on standard error why the course could not be read.
     if (!world->readFile("config.txt")) std::exit(1);
     world->reset();
   } else {
     // Lives as long as the world that plays it.
     static GolfRound round(commandLine.files, std::cerr);
+    // A round keeps the player's records and replays in the data folder; the
+    // single hole of config.txt keeps nothing.
+    static platform::PosixDataFiles dataFiles;
+    const std::string folder =
+        platform::dataFolder([](const char* name) { return std::getenv(name); });
+    static Records records(dataFiles, folder, std::cerr);
+    round.setRecords(playerName(commandLine), &records);
+    round.setReplays(&dataFiles, folder.empty() ? "" : folder + "/replays", &std::cerr);
     if (round.count() == 0 || !round.start(*world, 0)) {
       std::cerr << "wraithputt: no hole of the round can be read\n";
       std::exit(1);

@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "world/golf_world.h"
+#include "world/round.h"
 
 inline constexpr int32_t kStepMillis = static_cast<int32_t>(DT * 1000);
 
@@ -28,6 +29,8 @@ inline constexpr int kMostStepsPerCall = 5;
 // come. A backlog left after the most steps a call may take is dropped: the
 // next step is due 11 ms after the last one ran.
 inline void idleStep(GolfWorld& world, int32_t now, bool catchUp = false) {
+  // A replay aims and shoots its own strokes while the world rests.
+  if (world.round) world.round->replayTick(world, now);
   if (!stepIsDue(now, world.lastStepClock)) return;
   if (!catchUp) {
     world.timeStep();

@@ -19,7 +19,12 @@ bool write(const fs::path& dir, const std::string& name, const Bytes& bytes) {
   return std::fclose(f) == 0 && ok;
 }
 
-Bytes text(const char* s) { return Bytes(s, s + std::char_traits<char>::length(s)); }
+Bytes text(const char* s) {
+  return Bytes(s, s + std::char_traits<char>::length(s));
+}
+Bytes text(const std::string& s) {
+  return Bytes(s.begin(), s.end());
+}
 
 void put16(Bytes& b, unsigned v) {
   b.push_back(static_cast<unsigned char>(v & 0xFF));
@@ -133,6 +138,23 @@ int main(int argc, char** argv) {
       "ballp 22 9000 17\n";
   for (int i = 0; i < 12; ++i) far += "\x1b[2J\x07 \xc3\xa9\n";
   ok &= write(course, "far_no_hole.txt", text(far.c_str()));
+
+  const fs::path records = root / "fuzz_records";
+  const std::string hash(64, 'a');
+  ok &= write(records, "records.txt",
+              text("wraithputt records 1\n"
+                   "hole ann%20lee " +
+                   hash +
+                   " 2 2026-12-21T08:33:00Z 45:15 93.5:7.5\n"
+                   "round ann%20lee 9 2026-12-21T08:40:00Z " +
+                   hash + "," + hash +
+                   "\n"
+                   "a line of a later game\n"));
+  ok &= write(records, "replay.txt",
+              text("wraithputt replay 1\nname ann lee\nhole " + hash +
+                   " /home/ann/round/hole 1.txt\nshot 33 13 rest\nshot 129 31.5 holed\n"
+                   "hole " +
+                   hash + " /r/h2.txt\nshot 270 39 out\n"));
 
   const fs::path sound = root / "fuzz_wav";
   ok &= write(sound, "pcm16_mono.wav", wav(1, 1, 22050, 16, 2, {}, ramp(64)));

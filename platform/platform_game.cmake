@@ -7,7 +7,7 @@ find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
 add_library(wp_wav_load STATIC wav_load.cpp)
 target_link_libraries(wp_wav_load PUBLIC wp_regular_file SDL2::SDL2)
 
-add_library(wp_sound_sdl STATIC sound_sdl.cpp)
+add_library(wp_sound_sdl STATIC sound_sdl.cpp sound_mute.cpp)
 target_link_libraries(wp_sound_sdl PUBLIC wp_wav_load SDL2::SDL2)
 
 add_library(wp_input_x11 STATIC input_x11.cpp)

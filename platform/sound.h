@@ -14,4 +14,15 @@ namespace platform {
 
 void playSound(const std::string& wavFileName);
 
+// While one of these lives, playSound does nothing on this thread: the
+// wraith's ball rolls without a sound. Both implementations ask soundsMuted.
+class SoundsMuted {
+ public:
+  SoundsMuted();
+  ~SoundsMuted();
+  SoundsMuted(const SoundsMuted&) = delete;
+  SoundsMuted& operator=(const SoundsMuted&) = delete;
+};
+bool soundsMuted();
+
 }  // namespace platform

@@ -13,6 +13,7 @@ std::vector<std::string>& log() {
 }  // namespace
 
 void playSound(const std::string& wavFileName) {
+  if (soundsMuted()) return;
   log().push_back(wavFileName);
 }
 const std::vector<std::string>& recordedSounds() {

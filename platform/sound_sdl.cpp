@@ -81,6 +81,7 @@ std::optional<std::vector<uint8_t>> load(const std::string& name) {
 }  // namespace
 
 void playSound(const std::string& wavFileName) {
+  if (soundsMuted()) return;
   if (!openDevice()) return;
   auto it = cache().find(wavFileName);
   if (it == cache().end()) it = cache().emplace(wavFileName, load(wavFileName)).first;

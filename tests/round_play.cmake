@@ -5,7 +5,7 @@ wp_unit_test(test_round round_test.cpp)
 # The round scenario plays data/round/ when it holds the nine holes, else the
 # small fixtures; the screenshots it takes are kept in e2e-shots/.
 if(WRAITHPUTT_GAME AND Python3_FOUND)
-  foreach(scenario round options camera_keys)
+  foreach(scenario round options camera_keys records)
     add_test(NAME e2e_round_${scenario}
       COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/round_e2e.py
               --scenario ${scenario} --game $<TARGET_FILE:wraithputt>
@@ -16,3 +16,9 @@ if(WRAITHPUTT_GAME AND Python3_FOUND)
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endforeach()
 endif()
+
+# The wraith beside the ball, and the records it comes from.
+wp_unit_test(test_wraith wraith_test.cpp)
+wp_unit_test(test_records records_test.cpp)
+find_package(Threads REQUIRED)
+target_link_libraries(test_records PRIVATE Threads::Threads)

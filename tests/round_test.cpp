@@ -12,7 +12,10 @@
 #include "camera/views.h"
 #include "platform/clock.h"
 #include "platform/clock_manual.h"
+#include "platform/data_files_memory.h"
 #include "world/golf_world.h"
+#include "world/records.h"
+#include "world/replay.h"
 #include "world/round.h"
 
 namespace {
@@ -349,6 +352,137 @@ TEST_F(RoundTest, TheSingleHoleKeepsItsAimAndCameraAfterARest) {
   EXPECT_EQ(world->camera.position.z, eye.z);
 }
 
+// Shots through the space bar, each rolled until the world rests.
+void playShots(GolfWorld& world, const std::vector<Shot>& shots) {
+  for (const Shot& s : shots) {
+    world.aimAngle = s.angle;
+    world.aimPower = s.power;
+    world.keyboard(' ', 0, 0);
+    for (int i = 0; i < 20000 && !world.paused; ++i) world.timeStep();
+  }
+}
+
+// The first two holes of the shipped round, played twice: the second time
+// shows the bests the first set, and each finished round leaves a replay.
+TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
+  const std::string hole1 = WP_SOURCE_DIR "/data/round/hole1.txt";
+  const std::string hole2 = WP_SOURCE_DIR "/data/round/hole2.txt";
+  platform::MemoryDataFiles files;
+  std::ostringstream errors;
+  Records records(files, "/d", errors);
+  GolfRound round({hole1, hole2}, errors);
+  round.setRecords("ann", &records);
+  round.setReplays(&files, "/d/replays", &errors);
+  world->round = &round;
+  ASSERT_TRUE(round.start(*world, 0));
+  EXPECT_EQ(round.statusLine(*world), "Hole 1 of 2  Par 2  Stroke 1  Power 15.0");
+
+  playShots(*world, {{33, 13}, {129, 31.5f}});
+  ASSERT_TRUE(world->won);
+  EXPECT_EQ(round.holedLine(), "Hole 1 of 2, par 2. Total 2 (par 5). Return: next hole");
+  EXPECT_EQ(round.standingLine(), "New best");
+  press('\r');
+  playShots(*world, {{270, 39}});
+  ASSERT_TRUE(world->won);
+  EXPECT_EQ(round.holedLine(), "Round over: 3 strokes, par 5, best 3. Return: play again");
+  EXPECT_EQ(round.standingLine(), "New best");
+  EXPECT_NE(console.str().find("Hole 1 par 2: 2 (best 2)\nHole 2 par 3: 1 (best 1)\n"
+                               "Total par 5: 3 (best 3)\n"),
+            std::string::npos)
+      << console.str();
+
+  // The replay: the name, the holes' files and hashes, the strokes.
+  std::vector<std::string> replays;
+  for (const auto& [path, bytes] : files.files) {
+    if (path.rfind("/d/replays/", 0) == 0) replays.push_back(bytes);
+  }
+  ASSERT_EQ(replays.size(), 1u);
+  Replay replay;
+  std::string problem;
+  ASSERT_TRUE(parseReplay(replays[0], replay, problem)) << problem;
+  EXPECT_EQ(replay.name, "ann");
+  ASSERT_EQ(replay.holes.size(), 2u);
+  EXPECT_EQ(replay.holes[0].file, fs::path(hole1).lexically_normal().string());
+  EXPECT_EQ(replay.holes[0].hash, round.hole(0).hash);
+  EXPECT_EQ(replay.holes[0].shots, (std::vector<Shot>{{33, 13}, {129, 31.5f}}));
+  EXPECT_EQ(replay.holes[0].outcomes, (std::vector<Outcome>{Outcome::Rest, Outcome::Holed}));
+
+  // Again: the best on the status line and the wraith playing it; an equal
+  // score says so.
+  press('\r');
+  world->aimPower = 15;
+  EXPECT_EQ(round.statusLine(*world), "Hole 1 of 2  Par 2  Best 2  Stroke 1  Power 15.0  Wraith 2");
+  press('g');
+  EXPECT_EQ(round.statusLine(*world), "Hole 1 of 2  Par 2  Best 2  Stroke 1  Power 15.0");
+  press('g');
+  playShots(*world, {{33, 13}, {129, 31.5f}});
+  EXPECT_TRUE(world->wraith.holed);
+  EXPECT_EQ(round.standingLine(), "Equals your best");
+  press('\r');
+  playShots(*world, {{270, 39}});
+  EXPECT_EQ(round.holedLine(), "Round over: 3 strokes, par 5, best 3. Return: play again");
+  EXPECT_EQ(round.standingLine(), "Equals your best");
+  EXPECT_EQ(records.best("ann", round.hole(0).hash)->strokes, 2);
+  EXPECT_EQ(records.roundBest("ann", {round.hole(0).hash, round.hole(1).hash}), 3);
+  EXPECT_EQ(errors.str(), "");
+}
+
+// A replay shown in the window: each stroke is aimed, the camera put behind
+// the ball, and shot a moment later; the player's shooting and aiming keys do
+// nothing, Return goes on once holed.
+TEST_F(RoundTest, AReplayShootsItsOwnStrokes) {
+  const std::string hole1 = WP_SOURCE_DIR "/data/round/hole1.txt";
+  const std::string hole2 = WP_SOURCE_DIR "/data/round/hole2.txt";
+  Replay replay;
+  replay.name = "ann";
+  replay.holes = {{"", hole1, {{33, 13}, {129, 31.5f}}, {Outcome::Rest, Outcome::Holed}},
+                  {"", hole2, {{270, 39}}, {Outcome::Holed}}};
+  GolfRound round({hole1, hole2}, std::cerr);
+  round.setReplay(replay);
+  world->round = &round;
+  ASSERT_TRUE(round.start(*world, 0));
+
+  int32_t now = 1000;
+  auto tick = [&](int32_t advance) {
+    now += advance;
+    round.replayTick(*world, now);
+  };
+  world->camera.PositionCamera(50, 50, 50, 51, 50, 50, 0, 1, 0);
+  tick(0);
+  EXPECT_EQ(world->aimAngle, 33);
+  EXPECT_EQ(world->aimPower, 13);
+  EXPECT_EQ(round.statusLine(*world), "Replay  Hole 1 of 2  Par 2  Stroke 1  Power 13.0");
+  // Behind the ball as c puts it, once a stroke: then the view is the player's.
+  const CVector3 replayed = world->camera.position;
+  world->camera.PositionCamera(50, 50, 50, 51, 50, 50, 0, 1, 0);
+  tick(0);
+  EXPECT_EQ(world->camera.position.x, 50);
+  press('c');
+  EXPECT_EQ(world->camera.position.x, replayed.x);
+  EXPECT_EQ(world->camera.position.z, replayed.z);
+  press(' ');
+  world->keyboard2(100, 0, 0);  // Left
+  press('R');
+  EXPECT_TRUE(world->paused);
+  EXPECT_EQ(world->aimAngle, 33);
+  tick(500);
+  EXPECT_TRUE(world->paused);
+  tick(500);
+  EXPECT_FALSE(world->paused);
+  EXPECT_EQ(world->strokes, 1);
+  for (int i = 0; i < 20000 && !world->won; ++i) {
+    world->timeStep();
+    tick(10);
+  }
+  ASSERT_TRUE(world->won);
+  EXPECT_EQ(world->strokes, 2);
+  EXPECT_EQ(world->shots, replay.holes[0].shots);
+  press('\r');
+  EXPECT_EQ(round.current(), 1u);
+  tick(0);
+  EXPECT_EQ(world->aimAngle, 270);
+}
+
 TEST(CommandLine, Words) {
   using A = CommandLine::Action;
   const struct {
@@ -367,6 +501,16 @@ TEST(CommandLine, Words) {
       {{"h1.txt", "--round"}, A::Refuse, {"h1.txt"}, {}, "unknown option --round"},
       {{"-"}, A::Refuse, {}, {}, "unknown option -"},
       {{"-geometry"}, A::Refuse, {}, {}, "the option -geometry needs a value"},
+      {{"--name", "Ann Lee", "h1.txt"}, A::Play, {"h1.txt"}, {}, ""},
+      {{"--name", ""}, A::Refuse, {}, {}, "--name takes 1 to 24 printable characters"},
+      {{"--name", "a\tb"}, A::Refuse, {}, {}, "--name takes 1 to 24 printable characters"},
+      {{"--name", "abcdefghijklmnopqrstuvwxy"},
+       A::Refuse,
+       {},
+       {},
+       "--name takes 1 to 24 printable characters"},
+      {{"--name"}, A::Refuse, {}, {}, "the option --name needs a value"},
+      {{"--replay", "r.txt"}, A::Play, {}, {}, ""},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv = {"wraithputt"};

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/sha256.h"
+#include "world/replay.h"
+
 namespace {
 
 struct SimRun {
@@ -175,6 +178,66 @@ TEST(Sim, FloatsRoundTrip) {
   EXPECT_NE(r.lines[0].find("\"velocity\":[0,-0.099999994,0]"), std::string::npos) << r.lines[0];
   float x = static_cast<float>(field(r.lines[0], "position", 0));
   EXPECT_EQ(x, 0.1f);
+}
+
+// A replay of two holes of the shipped round; then the same replay with its
+// play, its files or its text changed.
+TEST(Sim, ReplayPlaysEachHoleAndSaysWhereItDiffers) {
+  std::string bytes;
+  const std::string hole1 = course("replay_hole1.txt", "");
+  ASSERT_TRUE(readWholeFile(WP_SOURCE_DIR "/data/round/hole1.txt", bytes));
+  std::ofstream(hole1, std::ios::binary) << bytes;
+  const std::string hash1 = platform::sha256Hex(bytes);
+  const std::string hole2 = WP_SOURCE_DIR "/data/round/hole2.txt";
+  ASSERT_TRUE(readWholeFile(hole2, bytes));
+  const std::string hash2 = platform::sha256Hex(bytes);
+  const std::string good = "wraithputt replay 1\nname ann\nhole " + hash1 + " " + hole1 +
+                           "\nshot 33 13 rest\nshot 129 31.5 holed\nhole " + hash2 + " " + hole2 +
+                           "\nshot 270 39 holed\n";
+
+  SimRun r = sim("--replay " + course("good_replay.txt", good));
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.errors, "");
+  ASSERT_EQ(r.lines.size(), 5u);
+  EXPECT_EQ(r.lines[0],
+            "{\"hole\":1,\"stroke\":1,\"angle\":33,\"power\":13,\"outcome\":\"rest\","
+            "\"steps\":474,\"position\":[5.87997103,0.504999995,10.8826981]}");
+  EXPECT_EQ(r.lines[2], "{\"hole\":1,\"file\":\"" + hole1 +
+                            "\",\"strokes\":2,\"outcome\":\"holed\",\"matches\":true}");
+  EXPECT_NE(r.lines[4].find("\"hole\":2,"), std::string::npos);
+
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return course("changed_replay.txt", text);
+  };
+  const struct {
+    std::string from, to;
+    int status;
+    std::string error;
+  } cases[] = {
+      {"129 31.5", "129 31", 1, "hole 1: stroke 2 ended rest, the replay says holed\n"},
+      {"31.5 holed", "31.5 rest", 1, "hole 1: stroke 2 ended holed, the replay says rest\n"},
+      {hole1, hole1 + ".gone", 1, "hole 1: cannot read the course file " + hole1 + ".gone\n"},
+      {hash2, std::string(64, '0'), 1,
+       "hole 2: the course file " + hole2 + " is not the one played (its hash differs)\n"},
+      {"shot 270 39", "shot 270 39 x", 2,
+       "line 7: a shot is an angle, a power and rest, out or holed\n"},
+      {"name ann\n", "", 2, "line 6: the replay names no player\n"},
+      {"wraithputt replay 1", "wraithputt records 1", 2,
+       "line 1: not a replay (it does not begin \"wraithputt replay 1\")\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    const std::string file = replaced(c.from, c.to);
+    r = sim("--replay " + file);
+    EXPECT_EQ(r.status, c.status);
+    const std::string prefix = c.status == 2 ? file + ": " : "";
+    EXPECT_EQ(r.errors, "wraithputt-sim: " + prefix + c.error);
+  }
+  r = sim("--replay " + tempPath("no_such_replay.txt"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.errors.find("cannot read it: No such file or directory"), std::string::npos);
 }
 
 }  // namespace

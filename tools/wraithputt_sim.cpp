@@ -5,6 +5,7 @@
 //   wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...
 //                  [--trace] [--max-steps N]
 //   wraithputt-sim [--course FILE] [--max-steps N] --solve [--strokes N]
+//   wraithputt-sim [--max-steps N] --replay FILE
 //
 // Standard output carries one JSON object per line: with --trace one per step,
 // and one per shot with its outcome ("rest", "holed", "out" or "timeout").
@@ -30,12 +31,14 @@
 #include <vector>
 
 #include "tools/shot_grid.h"
+#include "tools/sim_json.h"
+#include "tools/sim_replay.h"
 #include "world/golf_world.h"
 
 namespace {
 
 struct Action {
-  bool isShot;    // --shot: aim and press space; --launch: a push with no stroke
+  bool isShot;  // --shot: aim and press space; --launch: a push with no stroke
   float v[3];
 };
 
@@ -46,6 +49,7 @@ struct Options {
   bool solve = false;
   int strokes = 0;  // with --solve: search routes of up to this many strokes
   long maxSteps = 100000;
+  std::string replay;  // --replay FILE (sim_replay.h)
 };
 
 // With a problem: says what is wrong and the usage on standard error, exit 2.
@@ -55,7 +59,8 @@ struct Options {
   std::fprintf(problem.empty() ? stdout : stderr,
                "usage: wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...\n"
                "                      [--trace] [--max-steps N]\n"
-               "       wraithputt-sim [--course FILE] [--max-steps N] --solve [--strokes N]\n");
+               "       wraithputt-sim [--course FILE] [--max-steps N] --solve [--strokes N]\n"
+               "       wraithputt-sim [--max-steps N] --replay FILE\n");
   std::exit(problem.empty() ? 0 : 2);
 }
 
@@ -95,6 +100,8 @@ Options parseOptions(int argc, char** argv) {
         usage(arg + " takes " + (a.isShot ? "ANGLE,POWER" : "VX,VY,VZ") + ", not \"" + v + "\"");
       }
       o.actions.push_back(a);
+    } else if (arg == "--replay") {
+      o.replay = value();
     } else if (arg == "--trace") {
       o.trace = true;
     } else if (arg == "--solve") {
@@ -121,18 +128,14 @@ Options parseOptions(int argc, char** argv) {
     usage("--solve plays its own shots from the start; it takes no --shot, --launch or --trace");
   }
   if (o.strokes > 0 && !o.solve) usage("--strokes goes with --solve");
+  if (!o.replay.empty() && (o.solve || o.trace || !o.actions.empty())) {
+    usage("--replay plays the replay's own holes and shots; it takes no other shots");
+  }
   return o;
 }
 
-// 9 significant digits round-trip every float32; JSON has no NaN or infinity.
-std::string number(float f) {
-  if (!std::isfinite(f)) return "null";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
-  return buf;
-}
-
-std::string vec(const Tuple& t) { return "[" + number(t.x) + "," + number(t.y) + "," + number(t.z) + "]"; }
+using sim_json::number;
+using sim_json::vec;
 
 // A route of at most options.strokes strokes, one line per stroke.
 int solveRoute(const Options& options) {
@@ -176,6 +179,7 @@ int solve(const Options& options) {
 int main(int argc, char** argv) {
   Options options = parseOptions(argc, argv);
   if (options.solve) return solve(options);
+  if (!options.replay.empty()) return playReplay(options.replay, options.maxSteps);
 
   // The world's own console lines would break the one-JSON-object-per-line
   // output; the tool reports the same facts in its own lines.

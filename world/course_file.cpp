@@ -278,8 +278,7 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
         }
         holePar = static_cast<int>(n[0]);
         break;
-      case CourseRecordKind::Camera:
-      {
+      case CourseRecordKind::Camera: {
         // Looking straight up or down (or at the eye itself, or across more
         // than a float can hold) leaves the eye no right hand, which the view
         // and free look are built on.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "course/draw_path.h"
+#include "course/wraith_draw.h"
 #include "platform/clock.h"
 #include "world/golf_world.h"
 #include "world/power_bar.h"
@@ -32,10 +33,16 @@ void outlinedLine(const std::string& text, float y, void* font = GLUT_BITMAP_TIM
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   const float side = viewport[2] > 0 ? static_cast<float>(viewport[2]) : 600.0f;
-  const float width = 2.0f *
-                      static_cast<float>(glutBitmapLength(
-                          font, reinterpret_cast<const unsigned char*>(text.c_str()))) /
-                      side;
+  auto widthIn = [&](void* f) {
+    return 2.0f *
+           static_cast<float>(
+               glutBitmapLength(f, reinterpret_cast<const unsigned char*>(text.c_str()))) /
+           side;
+  };
+  // A line too wide for the view in the large font (the status line with
+  // every note it can carry) is drawn in the small one.
+  if (font == GLUT_BITMAP_TIMES_ROMAN_24 && widthIn(font) > 1.96f) font = GLUT_BITMAP_HELVETICA_18;
+  const float width = widthIn(font);
   const float x = !std::isnan(left) ? left : width < 1.96f ? -width / 2 : -0.98f;
 
   // glBitmap with no image moves the raster position by whole pixels.
@@ -58,6 +65,8 @@ void outlinedLine(const std::string& text, float y, void* font = GLUT_BITMAP_TIM
 // the holed line under the two lines of the score text.
 constexpr float kStatusLineY = 0.88f;
 constexpr float kHoledLineY = -0.2f;
+// How the hole stands against its best, under the holed line.
+constexpr float kStandingLineY = -0.3f;
 // The keys, above the power bar on the first hole until the first stroke; in
 // a smaller face, so the whole line fits across the view.
 constexpr float kKeysLineY = -0.68f;
@@ -138,6 +147,10 @@ void GolfWorld::displayWorld(DrawPath path) {
     drawOverviewMarks(ball.positionAt(0), hasHole ? &holeCenter : nullptr, camera.position);
   }
 
+  // The wraith last of the scene: it adds light onto what is drawn and hides
+  // nothing.
+  if (wraithOn()) drawWraith(wraith.ball);
+
   // Aiming and holed states only; nothing while the ball rolls.
   if (paused) drawPowerBar();
   if (overview) glPopAttrib();
@@ -212,6 +225,10 @@ void GolfWorld::drawPowerBar() {
   if (round)
     outlinedLine(won ? round->holedLine() : round->statusLine(*this),
                  won ? kHoledLineY : kStatusLineY);
+  if (round && won) {
+    const std::string standing = round->standingLine();
+    if (!standing.empty()) outlinedLine(standing, kStandingLineY);
+  }
   if (round && !won && round->current() == 0 && strokes == 0) {
     outlinedLine(kKeysLine, kKeysLineY, GLUT_BITMAP_HELVETICA_18);
   }

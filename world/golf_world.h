@@ -6,7 +6,10 @@
 //   state    paused  won   what happens
 //   aiming   true    false arrows aim, space shoots, R resets, z prints the eye,
 //                          c and v place the camera
-//   rolling  false   false one step per due idle call; keys do nothing
+//   rolling  false   false one step per due idle call; keys do nothing. Your
+//                          ball may already rest (or be holed, won true) while
+//                          the wraith still rolls: the world stays rolling
+//                          until both rest (settle, time_step.cpp)
 //   holed    true    true  R resets; the score text shows; in a round Return
 //                          goes on to the next hole
 //
@@ -31,6 +34,7 @@
 #include "physics/golf_ball.h"
 #include "physics/triangle.h"
 #include "physics/triangle_index.h"
+#include "world/shot.h"
 
 class GolfRound;
 
@@ -144,6 +148,32 @@ class GolfWorld {
   bool overviewShown = false;
   float overviewFogDensity = 0;
 
+  // This hole's strokes since the start or the last R, and how each ended.
+  std::vector<Shot> shots;
+  std::vector<Outcome> outcomes;
+
+  // The wraith: a second ball that plays a best's strokes on the same course,
+  // stroke N when the player shoots stroke N, stepped in the same steps and
+  // never touching the player's ball. It has no strokes when the hole has no
+  // best; `shown` is the g key's choice, and a hidden wraith is not played.
+  struct Wraith {
+    std::vector<Shot> shots;
+    bool shown = true;
+    GolfBall ball;
+    Tuple shotOrigin;
+    size_t played = 0;  // strokes of the best shot so far
+    bool rolling = false;
+    int shotSteps = 0;   // steps of its stroke now rolling
+    bool holed = false;  // once in, it stays in the hole
+  };
+  Wraith wraith;
+  bool wraithOn() const { return !wraith.shots.empty() && wraith.shown; }
+  // The g key: hides the wraith, or shows it again where it would be now.
+  void toggleWraith();
+  // Set from the step at which your ball rests or drops until the wraith
+  // rests too; the world is still rolling meanwhile.
+  bool waitingForWraith = false;
+
   // Where the last shot was taken from (the start after a reset): an
   // out-of-bounds ball is put back here.
   Tuple shotOrigin;
@@ -174,8 +204,15 @@ class GolfWorld {
   void setBallStart(const Tuple& position, const Tuple& velocity);
   Tuple getBallPos() const { return ball.positionAt(0); }
   void pause();
-  void unpause() { paused = false; }
+  // Puts your ball in play.
+  void unpause() {
+    paused = false;
+    waitingForWraith = false;
+  }
   void win();
+  // Pauses the world once neither your ball nor the wraith rolls: the one
+  // place that decides when rolling ends and aiming (or holed) begins.
+  void settle();
 
   // One step of DT (time_step.cpp).
   void timeStep();
@@ -183,7 +220,8 @@ class GolfWorld {
   // last built; the first step after a change does it otherwise. Built in
   // advance, a large course's index does not hold up the shot's first step.
   void prepareCollisionIndex();
-  bool ballInHole() const;
+  bool ballInHole() const { return inHole(ball); }
+  bool inHole(const GolfBall& b) const;
 
   // The course file (course_file.cpp). Reports a file that cannot be opened on
   // standard error and returns false; the course then holds only the fixed cones.
@@ -207,8 +245,10 @@ class GolfWorld {
   void keyboard2(int key, int x, int y);
   void mouse(int button, int state, int x, int y);
   void CheckForMovement();
-  // The space bar's shot: aim direction times power.
+  // The space bar's shot: aim direction times power; the wraith, when on,
+  // shoots its stroke of the same number.
   void shoot();
+  static Tuple shotVelocity(const Shot& shot);
   // The camera keys: c puts the eye behind the ball, looking along the aim;
   // v above the middle of the ball and the hole, looking down on both.
   void viewBehindBall();
@@ -246,9 +286,12 @@ class GolfWorld {
   friend struct StepProbe;  // tests and benchmarks (world/step_probe.h)
 
   // A triangle whose sweep test in the current sub-step gave a fraction below 1.
+  // Its normal is taken at once: the triangle's slot is written again by the
+  // next ball's test.
   struct Contact {
     uint32_t triangle;
     float fraction;
+    Tuple normal;
   };
   struct LoggedContact {
     int subStep;
@@ -278,4 +321,12 @@ class GolfWorld {
   std::vector<LoggedContact>* contactLog = nullptr;
 
   void clearCourse();
+  // Below the course's lowest corner by more than OUT_OF_BOUNDS_DEPTH, or
+  // not finite: a ball that would fall for ever.
+  bool leftCourse(const GolfBall& b) const;
+  // One step's sweep of `b` through the course in sub-steps, bouncing at each
+  // contact; returns the sub-steps taken. `log` says whether contactLog sees it.
+  int sweepBall(GolfBall& b, bool log);
+  void stepWraith();
+  void shootWraith();
 };

@@ -16,6 +16,10 @@ constexpr double kPi = 3.141592;
 
 constexpr unsigned char kReturn = '\r';
 
+// A stroke the wraith plays up to date in one go stops after this many steps
+// (over 16 minutes of play), wherever it is then.
+constexpr long kWraithCatchUpSteps = 100000;
+
 // The camera behind the ball: this far back along the aim and this high
 // above it, looking at a point this far ahead of it.
 constexpr float kBehindBack = 5.0f, kBehindUp = 2.5f, kBehindAhead = 3.0f;
@@ -40,6 +44,8 @@ void GolfWorld::keyboard(unsigned char key, int, int) {
     return;
   }
   if (!paused) return;
+  // A replay shoots its own strokes; only the view and Return are the player's.
+  if (round && round->replaying() && (key == ' ' || key == 'R')) return;
   switch (key) {
     case ' ':
       if (!won) shoot();
@@ -67,6 +73,9 @@ void GolfWorld::keyboard(unsigned char key, int, int) {
         viewFromAbove();
       }
       break;
+    case 'g':
+      toggleWraith();
+      break;
     case kReturn:
       if (won && round) round->next(*this);
       break;
@@ -77,6 +86,7 @@ void GolfWorld::keyboard(unsigned char key, int, int) {
 
 void GolfWorld::keyboard2(int key, int, int) {
   if (!paused) return;
+  if (round && round->replaying()) return;
   switch (key) {
     case kKeyLeft:
       aimAngle += AIM_ANGLE_INC;
@@ -112,16 +122,44 @@ void GolfWorld::CheckForMovement() {
 }
 
 // Angle 0 shoots along +x, 90 along -z; the vector's length is the power.
+Tuple GolfWorld::shotVelocity(const Shot& shot) {
+  const float a = static_cast<float>(shot.angle * kPi / 180);
+  return Tuple(std::cos(a) * shot.power, 0, -std::sin(a) * shot.power);
+}
+
 void GolfWorld::shoot() {
-  const float a = static_cast<float>(aimAngle * kPi / 180);
-  const Tuple dir(std::cos(a) * aimPower, 0, -std::sin(a) * aimPower);
+  const Shot shot{aimAngle, aimPower};
   shotOrigin = ball.position;
-  ball.hit(dir);
+  ball.hit(shotVelocity(shot));
   ++strokes;
+  shots.push_back(shot);
+  if (wraithOn() && wraith.played + 1 == static_cast<size_t>(strokes)) shootWraith();
   lastStepClock = platform::clockMillis();
   paddleSwinging = true;
   unpause();
   platform::playSound("whip.wav");
+}
+
+void GolfWorld::shootWraith() {
+  if (wraith.holed || wraith.played >= wraith.shots.size()) return;
+  wraith.shotOrigin = wraith.ball.position;
+  wraith.ball.hit(shotVelocity(wraith.shots[wraith.played++]));
+  wraith.rolling = true;
+  wraith.shotSteps = 0;
+}
+
+void GolfWorld::toggleWraith() {
+  if (wraith.shots.empty()) return;
+  wraith.shown = !wraith.shown;
+  if (!wraith.shown) return;
+  // Hidden, it sat out the strokes since; it plays them now, unseen, so it
+  // stands where its best would have left it.
+  while (wraith.played < static_cast<size_t>(strokes) && wraith.played < wraith.shots.size() &&
+         !wraith.holed) {
+    shootWraith();
+    for (long step = 0; wraith.rolling && step < kWraithCatchUpSteps; ++step) stepWraith();
+    wraith.rolling = false;
+  }
 }
 
 void GolfWorld::viewBehindBall() {

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/clock.h"
+#include "platform/sound.h"
 #include "world/golf_world.h"
 
 namespace {
@@ -52,9 +53,84 @@ void GolfWorld::timeStep() {
 
   prepareCollisionIndex();
 
+  if (!waitingForWraith) {
+    lastSubSteps = sweepBall(ball, true);
+
+    if (ballInHole()) {
+      outcomes.push_back(Outcome::Holed);
+      win();
+    } else if (ball.mayBeStopped()) {
+      outcomes.push_back(Outcome::Rest);
+      waitingForWraith = true;
+    }
+
+    lastStepFinite = finite(ball.position) && finite(ball.velocity) && finite(ball.spin);
+
+    // A ball that has left the course would fall (or fly) for ever and keep
+    // the game in the rolling state, where no key works; so would a shot that
+    // never settles. Either is brought back to the shot's origin.
+    const bool tooLong = !waitingForWraith && shotSteps >= MAX_SHOT_STEPS;
+    if (!won && (leftCourse(ball) || tooLong)) {
+      ball = GolfBall(shotOrigin);
+      if (waitingForWraith) outcomes.pop_back();
+      outcomes.push_back(Outcome::Out);
+      waitingForWraith = true;
+      wentOutOfBounds = true;
+      console() << "Out of bounds" << std::endl;
+    }
+  }
+  if (wraith.rolling) stepWraith();
+  settle();
+
+  lastStepClock = platform::clockMillis();
+}
+
+// Written so that a position that is not a number is outside too.
+bool GolfWorld::leftCourse(const GolfBall& ball) const {
+  const Tuple& p = ball.position;
+  const CourseBox& b = courseBox;
+  const float m = OUT_OF_BOUNDS_MARGIN;
+  const bool inside =
+      triangles.empty() ||
+      (p.y >= b.lo.y - OUT_OF_BOUNDS_DEPTH && p.y <= b.hi.y + m && p.x >= b.lo.x - m &&
+       p.x <= b.hi.x + m && p.z >= b.lo.z - m && p.z <= b.hi.z + m);
+  return !inside;
+}
+
+void GolfWorld::settle() {
+  if (waitingForWraith && !wraith.rolling) {
+    waitingForWraith = false;
+    pause();
+    if (!won) afterStrokeRests();
+  }
+}
+
+// The wraith's step: as the ball's, in silence, and nothing of it reaches
+// the player's ball. Once holed it stays where the hole caught it.
+void GolfWorld::stepWraith() {
+  const platform::SoundsMuted silence;
+  prepareCollisionIndex();
+  GolfBall& b = wraith.ball;
+  sweepBall(b, false);
+  ++wraith.shotSteps;
+  if (inHole(b)) {
+    wraith.holed = true;
+    wraith.rolling = false;
+  } else if (b.mayBeStopped()) {
+    wraith.rolling = false;
+  }
+  // Off the course or never settling, as for the ball: the game must get its
+  // keys back.
+  if (!wraith.holed && (leftCourse(b) || (wraith.rolling && wraith.shotSteps >= MAX_SHOT_STEPS))) {
+    b = GolfBall(wraith.shotOrigin);
+    wraith.rolling = false;
+  }
+}
+
+int GolfWorld::sweepBall(GolfBall& b, bool log) {
   const size_t n = triangles.size();
   float remaining = 1.0f;
-  ball.feelGravity();
+  b.feelGravity();
 
   int subStep = 0;
   for (; remaining > 0; ++subStep) {
@@ -63,12 +139,12 @@ void GolfWorld::timeStep() {
     // the ball is halted where it is: better a ball that stops a little early
     // than a game that locks up. The step then ends as for any halted ball.
     if (subStep == maxSubSteps) {
-      ball.halt();
+      b.halt();
       break;
     }
     float earliest = remaining;
-    const Tuple start = ball.positionAt(0);
-    const Tuple end = ball.positionAt(1);
+    const Tuple start = b.positionAt(0);
+    const Tuple end = b.positionAt(1);
 
     // Every triangle the index leaves out would give exactly 1, so only the
     // candidates are tested, and only those below 1 are kept: they are all
@@ -77,7 +153,7 @@ void GolfWorld::timeStep() {
     contacts.clear();
     auto test = [&](uint32_t i) {
       const float f = collider.alphaCollide(triangles[i], start, end);
-      if (f < 1.0f) contacts.push_back({i, f});
+      if (f < 1.0f) contacts.push_back({i, f, triangles[i].contactNormal});
       if (f < earliest) earliest = f;
     };
     candidates.clear();
@@ -92,57 +168,25 @@ void GolfWorld::timeStep() {
     }
 
     remaining -= earliest;
-    ball.move(earliest);
+    b.move(earliest);
 
     int contactCount = 0;
     Tuple normalSum(0, 0, 0);
     for (const Contact& c : contacts) {
       if (static_cast<double>(c.fraction) < static_cast<double>(earliest) + COLL_PREC) {
         ++contactCount;
-        normalSum += triangles[c.triangle].contactNormal;
+        normalSum += c.normal;
       }
-      if (contactLog) {
-        contactLog->push_back(
-            {subStep, c.triangle, c.fraction, triangles[c.triangle].contactNormal});
-      }
+      if (contactLog && log) contactLog->push_back({subStep, c.triangle, c.fraction, c.normal});
     }
-    if (contactCount > 0) ball.bounce(normalSum / static_cast<float>(contactCount));
+    if (contactCount > 0) b.bounce(normalSum / static_cast<float>(contactCount));
   }
-  lastSubSteps = subStep;
-
-  if (ballInHole()) {
-    win();
-  } else if (ball.mayBeStopped()) {
-    pause();
-  }
-
-  lastStepFinite = finite(ball.position) && finite(ball.velocity) && finite(ball.spin);
-
-  // A ball that has left the course would fall (or fly) for ever and keep the
-  // game in the rolling state, where no key works; so would a shot that never
-  // settles. Either is brought back to the shot's origin. Written so that a
-  // position that is not a number is outside too.
-  const Tuple& p = ball.position;
-  const CourseBox& b = courseBox;
-  const float m = OUT_OF_BOUNDS_MARGIN;
-  const bool inside = n == 0 || (p.y >= b.lo.y - OUT_OF_BOUNDS_DEPTH && p.y <= b.hi.y + m &&
-                                 p.x >= b.lo.x - m && p.x <= b.hi.x + m && p.z >= b.lo.z - m &&
-                                 p.z <= b.hi.z + m);
-  const bool tooLong = !paused && shotSteps >= MAX_SHOT_STEPS;
-  if (!won && (!inside || tooLong)) {
-    ball = GolfBall(shotOrigin);
-    pause();
-    wentOutOfBounds = true;
-    console() << "Out of bounds" << std::endl;
-  }
-
-  if (paused && !won) afterStrokeRests();
-  lastStepClock = platform::clockMillis();
+  return subStep;
 }
 
-bool GolfWorld::ballInHole() const {
+bool GolfWorld::inHole(const GolfBall& b) const {
   if (!hasHole) return false;
-  const Tuple p = ball.positionAt(0);
+  const Tuple p = b.positionAt(0);
   const Tuple& h = holeCenter;
   const float r = BALL_RADIUS;
   return h.y - 5 * r <= p.y && p.y <= h.y - 2 * r && h.x - r <= p.x && p.x <= h.x + r &&

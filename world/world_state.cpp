@@ -39,6 +39,14 @@ void GolfWorld::reset() {
   strokes = 0;
   won = false;
   shotOrigin = ballStartPosition;
+  shots.clear();
+  outcomes.clear();
+  waitingForWraith = false;
+  wraith.ball = GolfBall(ballStartPosition, ballStartVelocity);
+  wraith.shotOrigin = ballStartPosition;
+  wraith.played = 0;
+  wraith.rolling = false;
+  wraith.holed = false;
   if (startView) camera.PlaceCamera(startView->eye, startView->view);
 }
 
@@ -54,9 +62,10 @@ void GolfWorld::pause() {
 }
 
 void GolfWorld::win() {
-  pause();
   won = true;
+  waitingForWraith = true;
   if (round) round->holed(*this);
+  settle();
 }
 
 std::ostream& GolfWorld::console() const {

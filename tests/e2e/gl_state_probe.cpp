@@ -169,17 +169,27 @@ TEST_F(GlStateTest, OverlayRestoresBothMatricesAndTheDepthTest) {
 TEST_F(GlStateTest, WholeFrameEndsWithTexturingOffAndDepthOn) {
   world->readFile(WP_FIXTURES "/hole_course.txt");
   world->reset();
-  for (bool paused : {true, false}) {
-    world->paused = paused;
-    glLoadIdentity();
-    world->displayWorld(DrawPath::Fast);
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_MODELVIEW);
+  // With the wraith too: its glow hands on blending off and depth writes on.
+  for (bool wraith : {false, true}) {
+    world->wraith.shots = wraith ? std::vector<Shot>{{0, 1}} : std::vector<Shot>{};
+    for (bool paused : {true, false}) {
+      SCOPED_TRACE(std::string(paused ? "paused" : "rolling") + (wraith ? ", wraith" : ""));
+      world->paused = paused;
+      glLoadIdentity();
+      world->displayWorld(DrawPath::Fast);
+      EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+      EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+      EXPECT_FALSE(glIsEnabled(GL_BLEND));
+      EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+      GLboolean depthWrites = GL_FALSE;
+      glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+      EXPECT_TRUE(depthWrites);
+      GLint mode = 0;
+      glGetIntegerv(GL_MATRIX_MODE, &mode);
+      EXPECT_EQ(mode, GL_MODELVIEW);
+    }
   }
+  world->wraith.shots.clear();
 }
 
 // The round's lines switch lighting and fog off for themselves only: the

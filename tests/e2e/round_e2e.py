@@ -15,17 +15,27 @@ round:        plays a round with the simulator's shots: the nine holes of
               behind the ball with the aim and the flag in view; and that a
               stops the follow.
 options:      --help, an unknown option, a round of no readable hole.
+records:      the first two holes of DIR, played twice with a private data
+              folder: the bests on the scorecard, the records file, the
+              replay and wraithputt-sim --replay agree with what was played;
+              the second time the wraith shows, and g hides it; the replay
+              plays itself in the window; a corrupt records file is moved
+              aside with one message, and a data folder that cannot be
+              written costs one message.
 camera_keys:  c and v put the eye where they should and bring the ball, the
               aim arrow and the flag into view; neither changes the aim.
 --shots DIR keeps the screenshots the scenarios take (PNG).
 """
 
 import argparse
+import glob
+import hashlib
 import json
 import math
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -33,7 +43,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_e2e import (INTRODUCTION, bar_gone, bar_shown, greenish, power_reached,  # noqa: E402
                       reddish, split_column, BAR_ROW)
-from xsession import (GameSession, check, make_scratch, play_watched,  # noqa: E402
+from xsession import (SKIP, GameSession, check, make_scratch, play_watched,  # noqa: E402
                       project, run_scenario)
 
 # The round's own lines are drawn unlit in (0.5, 1, 1), so they come out
@@ -41,6 +51,7 @@ from xsession import (GameSession, check, make_scratch, play_watched,  # noqa: E
 # lit and much dimmer.
 STATUS_BAND = (8, 46)     # rows of the status line at the top (baseline at overlay 0.88)
 HOLED_BAND = (336, 372)   # rows of the line under the score text (baseline at -0.2)
+STANDING_BAND = (372, 398)  # rows of "New best" or "Equals your best" under it (at -0.3)
 KEYS_BAND = (486, 508)    # rows of the keys line above the power bar (baseline at -0.68)
 
 
@@ -213,14 +224,8 @@ def scenario_round(s, sim, fixtures, round_dir, shots_dir):
 
     def play_round(first_pass):
         for number, (name, plan) in enumerate(zip(names, plans), 1):
-            loading = "Loading from config file %s\n" % name
             if number > 1:
-                before = s.read_stdout().count(loading)
-                s.key("Return")
-                deadline = time.time() + 30
-                while s.read_stdout().count(loading) == before:
-                    check(time.time() < deadline, "Return did not load %s" % name)
-                    time.sleep(0.05)
+                next_hole(s, name)
             tee = s.wait_for(status_shown, "hole %d: no status line while aiming" % number,
                              timeout=60)
             start, hole = points[number - 1]
@@ -267,14 +272,12 @@ def scenario_round(s, sim, fixtures, round_dir, shots_dir):
     # The scorecard, once the last hole is holed.
     par_text = [str(p) if p else "-" for p in pars]
     total_par = str(sum(pars)) if all(pars) else "-"
-    card = "".join("Hole %d par %s: %d\n" % (i + 1, par_text[i], strokes[i])
+    # The game's data folder is the session's own and starts empty: each
+    # score of this first round is its best.
+    card = "".join("Hole %d par %s: %d (best %d)\n" % (i + 1, par_text[i], strokes[i], strokes[i])
                    for i in range(total))
-    card += "Total par %s: %d\n" % (total_par, sum(strokes))
-    deadline = time.time() + 10
-    while card not in s.read_stdout():
-        check(time.time() < deadline, "no scorecard; standard output:\n%s\nexpected:\n%s"
-              % (s.read_stdout(), card))
-        time.sleep(0.05)
+    card += "Total par %s: %d (best %d)\n" % (total_par, sum(strokes), sum(strokes))
+    wait_stdout_has(s, card, timeout=10)
     expected = INTRODUCTION + "".join("Loading from config file %s\n" % n for n in names) + card
     # A ball off the edge says so on the console, and z prints the eye; those
     # are not the round's.
@@ -398,6 +401,165 @@ def scenario_options(s):
         check(err.count(line) == 1, "standard error should say %r once:\n%s" % (line, err))
 
 
+# The solver's routes on the shipped round's first two holes (par 2 and 3).
+RECORD_ROUTES = [[(33, 13.0), (129, 31.5)], [(270, 39.0)]]
+RECORD_CARD = "Hole 1 par 2: 2%s\nHole 2 par 3: 1%s\nTotal par 5: 3%s\n"
+
+
+def stop_game(s):
+    """Ends the game, keeping the X server for the next one."""
+    if s.proc is not None and s.proc.poll() is None:
+        os.killpg(s.proc.pid, signal.SIGTERM)
+        s.proc.wait(timeout=10)
+    s.stdout.close()
+    s.stderr.close()
+
+
+def play_hole(s, aim, number, plan, course):
+    """Plays the strokes of `plan` on a hole just started, with the follow
+    off: the aim starts toward the hole at power 15 and stays after a rest."""
+    s.wait_for(status_shown, "hole %d: no status line while aiming" % number, timeout=60)
+    aim.toward(*course_points(course), power=15.0)
+    for stroke, (angle, power) in enumerate(plan, 1):
+        aim.set(s, angle, power)
+        s.key("space")
+        s.wait_for(lambda p: line_pixels(p, STATUS_BAND) < 20,
+                   "hole %d stroke %d: the shot did not roll" % (number, stroke))
+        if stroke < len(plan):
+            s.wait_for(status_shown, "hole %d: no rest after stroke %d" % (number, stroke),
+                       timeout=240)
+    return s.wait_for(holed_line_shown, "hole %d: not holed by %s" % (number, plan), timeout=240)
+
+
+def next_hole(s, name):
+    loading = "Loading from config file %s\n" % name
+    before = s.read_stdout().count(loading)
+    s.key("Return")
+    deadline = time.time() + 30
+    while s.read_stdout().count(loading) == before:
+        check(time.time() < deadline, "Return did not load %s" % name)
+        time.sleep(0.05)
+
+
+def wait_stdout_has(s, text, timeout=30):
+    deadline = time.time() + timeout
+    while text not in s.read_stdout():
+        check(time.time() < deadline, "standard output lacks %r:\n%s" % (text, s.read_stdout()))
+        time.sleep(0.05)
+
+
+def game_lines(err):
+    """The game's own lines on standard error, without the assets and sound
+    that the scratch folder lacks."""
+    return [line for line in err.splitlines() if line.startswith("wraithputt: ")]
+
+
+def scenario_records(s, sim, round_dir, shots_dir):
+    sources = [os.path.join(round_dir, "hole%d.txt" % i) for i in (1, 2)]
+    if not all(os.path.exists(f) for f in sources):
+        print("records: the shipped round is not there; skipped")
+        return SKIP
+    names = ["hole1.txt", "hole2.txt"]
+    for src, name in zip(sources, names):
+        shutil.copy(src, os.path.join(s.scratch, name))
+    hashes = [hashlib.sha256(open(src, "rb").read()).hexdigest() for src in sources]
+    data = os.path.join(s.scratch, "home", "data", "wraithputt")
+    s.args = ["--name", "Ann Lee"] + names
+    s.start_game()
+    aim = Aim()
+    # The follow would turn the aim after each rest; these strokes are the
+    # solver's, aimed from where the last one left the aim.
+    s.key("a")
+
+    # The first round: every score is a best, and the line under the holed
+    # line says so.
+    for number, (name, plan) in enumerate(zip(names, RECORD_ROUTES), 1):
+        if number > 1:
+            next_hole(s, name)
+        holed = play_hole(s, aim, number, plan, sources[number - 1])
+        check(line_pixels(holed, STANDING_BAND) > 60, "hole %d: no New best line" % number)
+        save(shots_dir, holed, "records_new_best_hole%d.png" % number)
+    wait_stdout_has(s, RECORD_CARD % (" (best 2)", " (best 1)", " (best 3)"))
+    check(game_lines(s.read_stderr()) == [], "standard error:\n" + s.read_stderr())
+    records = open(os.path.join(data, "records.txt")).read().splitlines()
+    check(records[0] == "wraithputt records 1", "records file:\n%s" % records)
+    check(any(re.fullmatch(r"hole Ann%%20Lee %s 2 \S+ 33:13 129:31.5" % hashes[0], r)
+              for r in records), "no record of hole 1 in:\n%s" % "\n".join(records))
+    check(any(r.startswith("round Ann%20Lee 3 ") and r.endswith(" %s,%s" % tuple(hashes))
+              for r in records), "no record of the round in:\n%s" % "\n".join(records))
+    replays = glob.glob(os.path.join(data, "replays", "*.txt"))
+    check(len(replays) == 1 and re.fullmatch(r"\d{8}-\d{6}\.txt", os.path.basename(replays[0])),
+          "replays: %s" % replays)
+    r = subprocess.run([sim, "--replay", replays[0]], capture_output=True, text=True, timeout=120)
+    lines = [json.loads(line) for line in r.stdout.splitlines()]
+    played = [(x["angle"], x["power"], x["outcome"]) for x in lines if "stroke" in x]
+    check(r.returncode == 0 and played == [(33, 13, "rest"), (129, 31.5, "holed"),
+                                           (270, 39, "holed")],
+          "wraithputt-sim --replay: status %d, %s\n%s" % (r.returncode, r.stdout, r.stderr))
+
+    # The second round: the wraith plays the best beside a different first
+    # stroke, and the game waits for it before the next aim.
+    next_hole(s, names[0])
+    s.wait_for(status_shown, "no status line on the second round", timeout=60)
+    aim.toward(*course_points(sources[0]), power=15.0)
+    aim.set(s, 90, 2.0)
+    s.key("space")
+    s.wait_for(lambda p: line_pixels(p, STATUS_BAND) < 20, "the second round's shot did not roll")
+    with_wraith = s.wait_for(status_shown, "no rest after the second round's shot", timeout=240)
+    time.sleep(0.3)
+    with_wraith = s.capture()
+    save(shots_dir, with_wraith, "records_wraith.png")
+    s.key("g")
+
+    def wraith_gone(p):
+        below = with_wraith.crop(0, 60, p.width, p.height - 60)
+        return below.changed_pixels(p.crop(0, 60, p.width, p.height - 60)) > 20
+    without = s.wait_for(wraith_gone, "g did not take the wraith away")
+    save(shots_dir, without, "records_wraith_off.png")
+    s.key("g")
+    s.wait_for(lambda p: not wraith_gone(p), "g did not bring the wraith back")
+    stop_game(s)
+
+    # The replay in the window plays itself; its lines and scorecard are the round's.
+    s.args = ["--replay", replays[0]]
+    s.start_game()
+    s.wait_for(status_shown, "the replay shows no status line", timeout=60)
+    s.wait_for(holed_line_shown, "the replay did not hole the first hole", timeout=240)
+    next_hole(s, os.path.join(s.scratch, names[1]))
+    s.wait_for(holed_line_shown, "the replay did not hole the second hole", timeout=240)
+    wait_stdout_has(s, RECORD_CARD % ("", "", ""))
+    check(game_lines(s.read_stderr()) == [], "the replay's standard error:\n" + s.read_stderr())
+    stop_game(s)
+
+    # A records file that cannot be read: moved aside, one message, play goes on.
+    path = os.path.join(data, "records.txt")
+    with open(path, "wb") as f:
+        f.write(b"\x00\xffnot records\n")
+    s.args = [names[1]]
+    s.start_game()
+    s.wait_for(status_shown, "no status line after the corrupt records file", timeout=60)
+    err = game_lines(s.read_stderr())
+    bad = glob.glob(path + ".bad-*")
+    check(len(bad) == 1 and open(bad[0], "rb").read() == b"\x00\xffnot records\n",
+          "the corrupt file was not kept aside: %s" % bad)
+    check(err == ["wraithputt: cannot read %s (it is not a records file of this game); moved it "
+                  "to %s and started a fresh one" % (path, bad[0])], "standard error: %s" % err)
+    check(open(path).read() == "wraithputt records 1\n", "no fresh records file")
+    stop_game(s)
+
+    # A data folder that cannot be made: one message, the round plays on.
+    blocker = os.path.join(s.scratch, "blocker")
+    open(blocker, "w").close()
+    s.env_extra = {"XDG_DATA_HOME": blocker}
+    s.start_game()
+    s.key("a")
+    play_hole(s, Aim(), 1, RECORD_ROUTES[1], sources[1])
+    wait_stdout_has(s, "Hole 1 par 3: 1 (best 1)\nTotal par 3: 1 (best 1)\n")
+    err = game_lines(s.read_stderr())
+    check(len(err) == 1 and "records are kept for this game only" in err[0],
+          "an unwritable data folder should cost one message: %s" % err)
+
+
 CAMERA_BALL = (30.0, 0.25, 30.0)
 CAMERA_HOLE = (12.0, 0.0, 34.0)
 
@@ -496,7 +658,8 @@ def main():
     ap.add_argument("--game", required=True)
     ap.add_argument("--sim", required=True)
     ap.add_argument("--fixtures", required=True)
-    ap.add_argument("--scenario", required=True, choices=["round", "options", "camera_keys"])
+    ap.add_argument("--scenario", required=True,
+                    choices=["round", "options", "camera_keys", "records"])
     ap.add_argument("--round", help="the folder of the shipped round's hole files")
     ap.add_argument("--shots", help="where to keep the screenshots")
     args = ap.parse_args()
@@ -517,10 +680,13 @@ def main():
                                    args.shots)
                 elif args.scenario == "options":
                     scenario_options(s)
+                elif args.scenario == "records":
+                    return scenario_records(s, os.path.abspath(args.sim), args.round, args.shots)
                 else:
                     scenario_camera_keys(s, args.shots)
-            play_watched(s, scratch, play)
-        return 0
+            result = []
+            play_watched(s, scratch, lambda: result.append(play()))
+        return result[0] if result and result[0] == SKIP else 0
 
     return run_scenario(args.scenario, scratch, body)
 

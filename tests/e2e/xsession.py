@@ -238,7 +238,13 @@ class GameSession:
 
     def env(self):
         env = dict(os.environ)
-        env.update({"DISPLAY": self.display, "LIBGL_ALWAYS_SOFTWARE": "1"})
+        # A home of its own, beside the logs (a test may need the folder the
+        # game runs in to stay empty): the game keeps records and replays
+        # there, and no test may touch a player's.
+        home = os.path.join(self.logs, "home")
+        os.makedirs(home, exist_ok=True)
+        env.update({"DISPLAY": self.display, "LIBGL_ALWAYS_SOFTWARE": "1", "HOME": home,
+                    "XDG_DATA_HOME": os.path.join(home, "data")})
         env.update(self.env_extra)
         return env
 

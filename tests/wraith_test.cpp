@@ -1,0 +1,188 @@
+// The wraith: a second ball that plays a best's strokes on the same course in
+// the same steps, and must never change anything about the player's ball.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "platform/sound_record.h"
+#include "world/golf_world.h"
+#include "world/step_probe.h"
+
+namespace {
+
+const std::string kHole = WP_SOURCE_DIR "/data/round/hole1.txt";
+// The solver's route on that hole: a stroke that rests, then one that holes.
+const std::vector<Shot> kBest = {{33, 13}, {129, 31.5f}};
+// The player's own strokes: none of them the best's.
+const std::vector<Shot> kMine = {{20, 10}, {135, 25}, {100, 7.5f}};
+
+// Every bit of a ball's state, so that traces compare exactly.
+void append(std::vector<float>& trace, const GolfBall& b) {
+  for (const Tuple* t : {&b.position, &b.velocity, &b.spin}) {
+    trace.insert(trace.end(), {t->x, t->y, t->z});
+  }
+  trace.insert(trace.end(), b.orientation, b.orientation + 16);
+}
+
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+struct Played {
+  std::vector<float> ball;    // the player's ball after each step it was in play
+  std::vector<float> wraith;  // the wraith after each step it rolled
+  std::vector<StepProbe::Contact> contacts;
+  std::vector<std::string> sounds;
+  int waitingSteps = 0;  // steps taken for the wraith alone
+};
+
+class WraithTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GolfWorld::hooks = WorldHooks{};
+    GolfWorld::hooks.console = &console;
+  }
+  void TearDown() override { GolfWorld::hooks = WorldHooks{}; }
+
+  std::unique_ptr<GolfWorld> hole(const std::vector<Shot>& wraith) {
+    auto w = std::make_unique<GolfWorld>();
+    EXPECT_TRUE(w->readFile(kHole));
+    w->wraith.shots = wraith;
+    w->reset();
+    return w;
+  }
+
+  // Plays the strokes through the space bar, each until the world rests.
+  Played play(GolfWorld& w, const std::vector<Shot>& shots) {
+    Played p;
+    StepProbe::logContacts(w, &p.contacts);
+    platform::clearRecordedSounds();
+    for (const Shot& s : shots) {
+      if (w.won) break;
+      w.aimAngle = s.angle;
+      w.aimPower = s.power;
+      w.keyboard(' ', 0, 0);
+      EXPECT_FALSE(w.paused);
+      for (int step = 0; step < 20000 && !w.paused; ++step) {
+        const bool ballInPlay = !w.waitingForWraith, wraithRolling = w.wraith.rolling;
+        // Keys wait too: no shot while the wraith still rolls.
+        if (!ballInPlay) w.keyboard(' ', 0, 0);
+        std::vector<float> before;
+        append(before, w.ball);
+        w.timeStep();
+        if (ballInPlay) {
+          append(p.ball, w.ball);
+        } else {
+          ++p.waitingSteps;
+          std::vector<float> after;
+          append(after, w.ball);
+          EXPECT_TRUE(sameBits(before, after)) << "the ball moved while the wraith rolled";
+        }
+        if (wraithRolling) append(p.wraith, w.wraith.ball);
+      }
+      EXPECT_TRUE(w.paused);
+    }
+    p.sounds = platform::recordedSounds();
+    StepProbe::logContacts(w, nullptr);
+    return p;
+  }
+
+  std::ostringstream console;
+};
+
+TEST_F(WraithTest, TheBallPlaysTheSameBitForBitWithAndWithoutTheWraith) {
+  auto alone = hole({});
+  auto beside = hole(kBest);
+  const Played a = play(*alone, kMine);
+  const Played b = play(*beside, kMine);
+
+  ASSERT_FALSE(a.ball.empty());
+  EXPECT_TRUE(sameBits(a.ball, b.ball));
+  EXPECT_EQ(a.contacts.size(), b.contacts.size());
+  for (size_t i = 0; i < std::min(a.contacts.size(), b.contacts.size()); ++i) {
+    EXPECT_EQ(a.contacts[i].triangle, b.contacts[i].triangle) << i;
+    EXPECT_EQ(std::memcmp(&a.contacts[i].normal, &b.contacts[i].normal, sizeof(Tuple)), 0) << i;
+  }
+  // The wraith rolls in silence.
+  EXPECT_EQ(a.sounds, b.sounds);
+  EXPECT_EQ(alone->strokes, beside->strokes);
+  EXPECT_EQ(alone->won, beside->won);
+  EXPECT_EQ(alone->outcomes, beside->outcomes);
+
+  // It really played alongside: both its strokes, into the hole.
+  EXPECT_EQ(beside->wraith.played, 2u);
+  EXPECT_TRUE(beside->wraith.holed);
+}
+
+TEST_F(WraithTest, TheWraithsPathIsTheBestPlayedAlone) {
+  auto best = hole({});
+  const Played alone = play(*best, kBest);
+  ASSERT_TRUE(best->won);
+
+  auto beside = hole(kBest);
+  const Played b = play(*beside, kMine);
+  EXPECT_TRUE(sameBits(b.wraith, alone.ball));
+  // The second best stroke outlasts the player's: the world waited for it.
+  EXPECT_GT(b.waitingSteps, 0);
+
+  // Holed, it stays in the hole while the player goes on.
+  EXPECT_TRUE(beside->wraith.holed);
+  EXPECT_TRUE(beside->inHole(beside->wraith.ball));
+  const Tuple rest = beside->wraith.ball.position;
+  play(*beside, {{0, 20}});
+  EXPECT_EQ(beside->wraith.ball.position, rest);
+}
+
+// Holed while the wraith still rolls: the hole is won at once (the round
+// hears of it), but the world stays rolling until the wraith rests, and only
+// then shows the holed state.
+TEST_F(WraithTest, AHoledBallWaitsForTheWraithToo) {
+  auto w = std::make_unique<GolfWorld>();
+  ASSERT_TRUE(w->readFile(WP_SOURCE_DIR "/data/round/hole2.txt"));
+  w->wraith.shots = {{90, 40}};  // rests after 464 steps, not in
+  w->reset();
+  w->aimAngle = 270;
+  w->aimPower = 39;  // holes in 155 steps
+  w->keyboard(' ', 0, 0);
+  int steps = 0;
+  while (!w->won && steps < 1000) w->timeStep(), ++steps;
+  ASSERT_TRUE(w->won);
+  EXPECT_EQ(steps, 155);
+  EXPECT_FALSE(w->paused);
+  EXPECT_TRUE(w->wraith.rolling);
+  while (!w->paused && steps < 2000) w->timeStep(), ++steps;
+  EXPECT_EQ(steps, 464);
+  EXPECT_TRUE(w->won);
+  EXPECT_FALSE(w->wraith.holed);
+  EXPECT_EQ(w->outcomes, std::vector<Outcome>{Outcome::Holed});
+}
+
+TEST_F(WraithTest, TheGKeyHidesItAndShowsItWhereItsBestWouldBe) {
+  auto shown = hole(kBest);
+  play(*shown, {kMine[0]});
+
+  auto toggled = hole(kBest);
+  EXPECT_TRUE(toggled->wraithOn());
+  toggled->keyboard('g', 0, 0);
+  EXPECT_FALSE(toggled->wraithOn());
+  const Played hidden = play(*toggled, {kMine[0]});
+  EXPECT_TRUE(hidden.wraith.empty());  // a hidden wraith is not played
+  EXPECT_EQ(toggled->wraith.played, 0u);
+  toggled->keyboard('g', 0, 0);
+  EXPECT_TRUE(toggled->wraithOn());
+  EXPECT_EQ(toggled->wraith.played, 1u);
+  EXPECT_EQ(toggled->wraith.ball.position, shown->wraith.ball.position);
+  EXPECT_FALSE(toggled->wraith.rolling);
+
+  // R puts it back on the tee with the ball; a hole without a best has none.
+  toggled->keyboard('R', 0, 0);
+  EXPECT_EQ(toggled->wraith.played, 0u);
+  EXPECT_EQ(toggled->wraith.ball.position, toggled->ball.position);
+  auto none = hole({});
+  none->keyboard('g', 0, 0);
+  EXPECT_FALSE(none->wraithOn());
+}
+
+}  // namespace
