@@ -158,8 +158,9 @@ int main(int argc, char** argv) {
       }
       files.push_back(h.file);
     }
-    // A replay keeps no record and writes no replay of its own.
-    static GolfRound round(files, std::cerr);
+    // A replay keeps no record and writes no replay of its own; it plays its
+    // strokes to the end, whatever the stroke limit.
+    static GolfRound round(files, std::cerr, {}, 0);
     round.setReplay(replay);
     if (round.count() == 0 || !round.start(*world, 0)) {
       std::cerr << "wraithputt: no hole of the replay can be read\n";
@@ -167,20 +168,31 @@ int main(int argc, char** argv) {
     }
     world->round = &round;
     GolfWorld::hooks.loadTextures = nullptr;
-  } else if (commandLine.files.empty()) {
+  } else if (commandLine.files.empty() && !commandLine.round) {
     // readFile has said on standard error why the course could not be read.
     if (!world->readFile("config.txt")) std::exit(1);
     world->reset();
   } else {
+    // The round's options alone play the round the launcher would.
+    const std::vector<std::string> files =
+        commandLine.files.empty() ? launcherRoundFiles(".") : commandLine.files;
+    if (files.empty()) {
+      std::cerr << "wraithputt: no round/holeN.txt course files in the working directory\n";
+      std::exit(1);
+    }
     // Lives as long as the world that plays it.
-    static GolfRound round(commandLine.files, std::cerr);
-    // A round keeps the player's records and replays in the data folder; the
+    // One player is named by --name or the login name; several by --players.
+    const std::vector<std::string> names = commandLine.players.empty()
+                                               ? std::vector<std::string>{playerName(commandLine)}
+                                               : commandLine.players;
+    static GolfRound round(files, std::cerr, names, commandLine.strokeLimit);
+    // A round keeps the players' records and replays in the data folder; the
     // single hole of config.txt keeps nothing.
     static platform::PosixDataFiles dataFiles;
     const std::string folder =
         platform::dataFolder([](const char* name) { return std::getenv(name); });
     static Records records(dataFiles, folder, std::cerr);
-    round.setRecords(playerName(commandLine), &records);
+    round.setRecords(&records);
     round.setReplays(&dataFiles, folder.empty() ? "" : folder + "/replays", &std::cerr);
     if (round.count() == 0 || !round.start(*world, 0)) {
       std::cerr << "wraithputt: no hole of the round can be read\n";

@@ -27,3 +27,22 @@ TEST(ScoreText, SaysStrokeOnlyForOne) {
   };
   for (const auto& [strokes, text] : cases) EXPECT_EQ(strokesLine(strokes), text);
 }
+
+TEST(RoundText, LongLinesBreakAtTheirGaps) {
+  // A line fits in 12 characters here.
+  const auto fits = [](const std::string& line) { return line.size() <= 12; };
+  using Lines = std::vector<std::string>;
+  const struct {
+    std::string text, gap;
+    Lines lines;
+  } cases[] = {
+      {"Ann  Hole 1", "  ", {"Ann  Hole 1"}},
+      {"Ann  Hole 1  Par 3  Stroke 2", "  ", {"Ann  Hole 1", "Par 3", "Stroke 2"}},
+      {"Total 3 (par 2). Return: Bob to play", " ", {"Total 3 (par", "2). Return:", "Bob to play"}},
+      {"Abcdefghijklmnop  x",
+       "  ",
+       {"Abcdefghijklmnop", "x"}},  // too wide alone: a line of its own
+      {"", " ", {""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wrapLine(c.text, c.gap, fits), c.lines) << c.text;
+}

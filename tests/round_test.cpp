@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
 
 class RoundTest : public ::testing::Test {
  protected:
@@ -103,7 +104,7 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
   press('\r');
   EXPECT_EQ(round.current(), 0u);
   holeIn(4);
-  EXPECT_EQ(round.holedLine(), "Hole 1 of 3, par 3. Total 4 (par 9). Return: next hole");
+  EXPECT_EQ(round.holedLines(), Lines{"Hole 1 of 3, par 3. Total 4 (par 9). Return: next hole"});
 
   // The next hole: its course, ball and hole; strokes from 0; without a
   // camera record the eye starts behind the ball, the aim at the hole and
@@ -130,7 +131,7 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
   EXPECT_EQ(round.current(), 1u);
   EXPECT_EQ(world->strokes, 0);
   holeIn(2);
-  EXPECT_EQ(round.holedLine(), "Hole 2 of 3, par 2. Total 6 (par 9). Return: next hole");
+  EXPECT_EQ(round.holedLines(), Lines{"Hole 2 of 3, par 2. Total 6 (par 9). Return: next hole"});
   press('\r');
   world->camera.PositionCamera(50, 50, 50, 51, 50, 50, 0, 1, 0);
   press('R');
@@ -138,7 +139,7 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
 
   console.str("");
   holeIn(5);
-  EXPECT_EQ(round.holedLine(), "Round over: 11 strokes, par 9. Return: play again");
+  EXPECT_EQ(round.holedLines(), Lines{"Round over: 11 strokes, par 9. Return: play again"});
   EXPECT_EQ(console.str(),
             "Hole 1 par 3: 4\nHole 2 par 2: 2\nHole 3 par 4: 5\nTotal par 9: 11\n");
 
@@ -148,7 +149,7 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
   EXPECT_EQ(console.str(), "Loading from config file " + one + "\n");
   EXPECT_EQ(round.current(), 0u);
   holeIn(1);
-  EXPECT_EQ(round.holedLine(), "Hole 1 of 3, par 3. Total 1 (par 9). Return: next hole");
+  EXPECT_EQ(round.holedLines(), Lines{"Hole 1 of 3, par 3. Total 1 (par 9). Return: next hole"});
 }
 
 TEST_F(RoundTest, HolesWithoutAParSayDash) {
@@ -162,7 +163,7 @@ TEST_F(RoundTest, HolesWithoutAParSayDash) {
   EXPECT_EQ(round.statusLine(*world), "Hole 2 of 2  Par -  Stroke 1  Power 15.0");
   console.str("");
   holeIn(1);
-  EXPECT_EQ(round.holedLine(), "Round over: 3 strokes, par -. Return: play again");
+  EXPECT_EQ(round.holedLines(), Lines{"Round over: 3 strokes, par -. Return: play again"});
   EXPECT_EQ(console.str(), "Hole 1 par 2: 2\nHole 2 par -: 1\nTotal par -: 3\n");
 }
 
@@ -224,7 +225,7 @@ TEST_F(RoundTest, AHoleThatCannotBeReadWhenItsTurnComesIsPassedOver) {
   EXPECT_EQ(round.current(), 2u);
   EXPECT_TRUE(world->won);
   EXPECT_EQ(world->triangles.size(), 144u + 108u);  // the last hole stays on the screen
-  EXPECT_EQ(round.holedLine(), "Round over: 4 strokes, par 9. Return: play again");
+  EXPECT_EQ(round.holedLines(), Lines{"Round over: 4 strokes, par 9. Return: play again"});
   EXPECT_EQ(console.str(), "");
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(round.start(*world, 0));
@@ -240,7 +241,7 @@ TEST_F(RoundTest, ALastHoleThatCannotBeReadEndsTheRound) {
   press('\r');
   fs::remove(c);
   holeIn(3);
-  EXPECT_EQ(round.holedLine(), "Hole 2 of 3, par 3. Total 5 (par 9). Return: next hole");
+  EXPECT_EQ(round.holedLines(), Lines{"Hole 2 of 3, par 3. Total 5 (par 9). Return: next hole"});
   console.str("");
   ::testing::internal::CaptureStderr();
   press('\r');
@@ -249,7 +250,7 @@ TEST_F(RoundTest, ALastHoleThatCannotBeReadEndsTheRound) {
   EXPECT_EQ(console.str(),
             "Hole 1 par 2: 2\nHole 2 par 3: 3\nHole 3 par 4: left out\nTotal par 9: 5\n");
   EXPECT_TRUE(world->won);
-  EXPECT_EQ(round.holedLine(), "Round over: 5 strokes, par 9. Return: play again");
+  EXPECT_EQ(round.holedLines(), Lines{"Round over: 5 strokes, par 9. Return: play again"});
   // Return now plays the round again, from its first hole.
   console.str("");
   press('\r');
@@ -266,6 +267,194 @@ TEST_F(RoundTest, TheSingleHoleHasNoReturnAndNoScorecard) {
   press('\r');
   EXPECT_TRUE(world->won);
   EXPECT_EQ(console.str(), "");
+}
+
+// Three players over three holes: turns, honours with ties, the holed lines,
+// the table and the scorecard.
+TEST_F(RoundTest, PlayersTakeTurnsAndTheLowestScoreOnTheHoleBeforeHasTheHonour) {
+  const std::string one = write("one.txt", "ballp 1 0.25 1\nhole 5 0 1 1 0 0\npar 3\n");
+  const std::string two = write("two.txt", "ballp 2 0.25 2\nhole 8 0 2 1 0 0\npar 2\n");
+  const std::string three = write("three.txt", "ballp 3 0.25 3\nhole 3 0 9 1 0 0\n");
+  GolfRound round({one, two, three}, std::cerr, {"Ann", "Bob", "Cy"});
+  world->round = &round;
+  ASSERT_TRUE(round.start(*world, 0));
+  const size_t ann = 0, bob = 1, cy = 2;
+
+  // Plays the hole for each player in turn: a score holes the ball, 0 picks
+  // it up. The ball is back at the hole's start for each one.
+  auto play = [&](std::vector<size_t> order, std::vector<int> scores, Tuple start) {
+    EXPECT_EQ(round.order(), order);
+    for (size_t i = 0; i < order.size(); ++i) {
+      SCOPED_TRACE("hole " + std::to_string(round.current() + 1) + " turn " + std::to_string(i));
+      EXPECT_EQ(round.atBall(), order[i]);
+      EXPECT_EQ(world->getBallPos(), start);
+      EXPECT_EQ(world->strokes, 0);
+      EXPECT_FALSE(world->won);
+      EXPECT_EQ(world->aimPower, AIM_POWER_START);  // each turn starts as the hole does
+      world->aimPower = 30;
+      if (scores[i] > 0) {
+        holeIn(scores[i]);
+      } else {
+        world->strokes = round.strokeLimit();
+        world->pickUp();
+      }
+      EXPECT_TRUE(world->won);
+      if (i + 1 < order.size()) press('\r');
+    }
+  };
+
+  world->strokes = 1;
+  EXPECT_EQ(round.statusLine(*world), "Ann  Hole 1 of 3  Par 3  Stroke 2  Power 15.0");
+  world->strokes = 0;
+  play({ann, bob, cy}, {3, 2, 2}, Tuple(1, 0.25f, 1));
+  EXPECT_EQ(round.holedLines(),
+            Lines({"Cy: 2 on hole 1 of 3, par 3", "Total 2 (par -). Return: next hole"}));
+  EXPECT_EQ(round.table().size(), 4u);
+  EXPECT_EQ(round.table()[0].hole, "Hole 1");
+  EXPECT_EQ(round.table()[1].name, "Ann");
+  EXPECT_EQ(round.table()[1].hole, "3");
+
+  // Bob and Cy tie on 2 and keep their order; Ann plays last.
+  press('\r');
+  EXPECT_EQ(round.statusLine(*world), "Bob  Hole 2 of 3  Par 2  Stroke 1  Power 15.0");
+  play({bob, cy, ann}, {2, 1, 2}, Tuple(2, 0.25f, 2));
+  // Bob and Ann tie on 2: Bob played it before Ann, so he goes before her,
+  // though she was given first. Ann is picked up at 8, the limit of a hole
+  // without a par, and scores 9.
+  press('\r');
+  EXPECT_EQ(round.strokeLimit(), 8);
+  console.str("");
+  play({cy, bob, ann}, {1, 1, 0}, Tuple(3, 0.25f, 3));
+  EXPECT_EQ(round.holedLines(), Lines({"Ann: Picked up, 9 on hole 3 of 3, par -",
+                                       "Total 14 (par -). Round over. Return: play again"}));
+  EXPECT_EQ(console.str(),
+            "Hole 1 par 3: Ann 3, Bob 2, Cy 2\n"
+            "Hole 2 par 2: Ann 2, Bob 2, Cy 1\n"
+            "Hole 3 par -: Ann 9, Bob 1, Cy 1\n"
+            "Total par -: Ann 14, Bob 5, Cy 4\n"
+            "Winner: Cy (4)\n");
+  const std::vector<GolfRound::TableRow> table = round.table();
+  ASSERT_EQ(table.size(), 5u);
+  EXPECT_EQ(table[1].total, "14");
+  EXPECT_EQ(table[3].total, "4");
+  EXPECT_EQ(table[4].name, "Winner: Cy");
+
+  // The round again: the order given, every score cleared.
+  press('\r');
+  EXPECT_EQ(round.current(), 0u);
+  EXPECT_EQ(round.order(), (std::vector<size_t>{ann, bob, cy}));
+  EXPECT_EQ(round.player(cy).holes[2].strokes, -1);
+}
+
+TEST_F(RoundTest, ATieForTheRoundNamesEveryTiedPlayer) {
+  const std::string one = write("one.txt", "par 2\n");
+  GolfRound round({one}, std::cerr, {"Ann", "Bob", "Cy"});
+  world->round = &round;
+  ASSERT_TRUE(round.start(*world, 0));
+  holeIn(3);
+  EXPECT_EQ(round.holedLines(),
+            Lines({"Ann: 3 on hole 1 of 1, par 2", "Total 3 (par 2). Return: Bob to play"}));
+  press('\r');
+  holeIn(2);
+  press('\r');
+  console.str("");
+  holeIn(2);
+  EXPECT_EQ(console.str(),
+            "Hole 1 par 2: Ann 3, Bob 2, Cy 2\nTotal par 2: Ann 3, Bob 2, Cy 2\n"
+            "Winner: Bob, Cy (2)\n");
+  EXPECT_EQ(round.table().back().name, "Winner: Bob, Cy");
+}
+
+// The limit is the hole's par + 4, 8 without a par, or the one given for every
+// hole; 0 is none. A ball is picked up only when the limit's stroke has come
+// to rest short of the hole.
+TEST_F(RoundTest, TheStrokeLimitPicksUpABallThatRestsShortOfTheHole) {
+  const std::string withPar = write("par.txt", "par 3\n");
+  const std::string noPar = write("nopar.txt", "ballp 0 1 0\n");
+  const struct {
+    std::string file;
+    int given, limit;
+  } limits[] = {
+      {withPar, GolfRound::kHoleStrokeLimit, 7},
+      {noPar, GolfRound::kHoleStrokeLimit, 8},
+      {withPar, 2, 2},
+      {noPar, 99, 99},
+      {withPar, 0, 0},
+  };
+  for (const auto& c : limits) {
+    SCOPED_TRACE(c.file + " given " + std::to_string(c.given));
+    GolfRound round({c.file}, std::cerr, {}, c.given);
+    ASSERT_TRUE(round.start(*world, 0));
+    EXPECT_EQ(round.strokeLimit(), c.limit);
+    world->strokes = c.limit - 1;
+    EXPECT_FALSE(round.mustPickUp(*world));
+    world->strokes = c.limit;
+    EXPECT_EQ(round.mustPickUp(*world), c.limit > 0);
+    world->strokes = 200;
+    EXPECT_EQ(round.mustPickUp(*world), c.limit > 0);
+    world->unpause();  // still rolling
+    EXPECT_FALSE(round.mustPickUp(*world));
+  }
+
+  // Through the step: the second stroke rests on a floor and is picked up,
+  // scoring 3; R plays the hole again.
+  const std::string floor =
+      write("floor.txt",
+            "tri -20 0 -20 -20 0 20 20 0 20 0 0 0\ntri -20 0 -20 20 0 20 20 0 -20 0 0 0\n"
+            "ballp 0 0.25 0\nhole 15 0 15 1 0 0\npar 1\n");
+  GolfRound round({floor}, std::cerr, {}, 2);
+  world->round = &round;
+  ASSERT_TRUE(round.start(*world, 0));
+  for (int stroke = 1; stroke <= 2; ++stroke) {
+    world->aimPower = 2;
+    press(' ');
+    for (int step = 0; step < 10000 && !world->paused; ++step) world->timeStep();
+    ASSERT_TRUE(world->paused);
+    EXPECT_EQ(world->won, stroke == 2);
+    EXPECT_EQ(world->pickedUp, stroke == 2);
+  }
+  EXPECT_TRUE(round.player().holes[0].pickedUp);
+  EXPECT_EQ(round.player().holes[0].strokes, 3);
+  EXPECT_EQ(console.str().substr(console.str().find("Hole 1")),
+            "Hole 1 par 1: 3\nTotal par 1: 3\n");
+  press('R');
+  EXPECT_FALSE(world->won);
+  EXPECT_FALSE(world->pickedUp);
+  EXPECT_EQ(world->strokes, 0);
+}
+
+// A hole that vanishes before its turn is left out for every player; when it
+// was the last, the round ends on the hole just played, with its scorecard.
+TEST_F(RoundTest, PlayersLeaveOutAHoleThatCannotBeRead) {
+  const std::string a = write("a.txt", "par 2\n");
+  const std::string b = write("b.txt", "par 3\n");
+  GolfRound round({a, b}, std::cerr, {"Ann", "Bob"});
+  world->round = &round;
+  ASSERT_TRUE(round.start(*world, 0));
+  holeIn(3);
+  press('\r');
+  holeIn(2);
+  fs::remove(b);
+  console.str("");
+  ::testing::internal::CaptureStderr();
+  press('\r');
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(console.str(),
+            "Hole 1 par 2: Ann 3, Bob 2\nHole 2 par 3: left out\nTotal par 5: Ann 3, Bob 2\n"
+            "Winner: Bob (2)\n");
+  EXPECT_TRUE(round.onLastHole());
+  EXPECT_EQ(round.atBall(), 1u);
+}
+
+TEST_F(RoundTest, TheLaunchersRoundIsTheRoundFolderInNumberOrder) {
+  fs::create_directories(dir / "round" / "hole3.txt.d");
+  for (const char* name : {"hole10.txt", "hole2.txt", "hole1.txt", "hole.txt", "hole1.txt~",
+                           "holeA.txt", "Hole4.txt", "notes.txt"}) {
+    write("round/" + std::string(name), "par 2\n");
+  }
+  EXPECT_EQ(launcherRoundFiles(dir.string()),
+            Lines({"round/hole1.txt", "round/hole2.txt", "round/hole10.txt"}));
+  EXPECT_EQ(launcherRoundFiles((dir / "none").string()), Lines{});
 }
 
 // A level floor 20 square; the ball at (2, 0.25, 10), the hole at (18, 0, 10).
@@ -379,13 +568,13 @@ TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
 
   playShots(*world, {{33, 13}, {129, 31.5f}});
   ASSERT_TRUE(world->won);
-  EXPECT_EQ(round.holedLine(), "Hole 1 of 2, par 2. Total 2 (par 5). Return: next hole");
-  EXPECT_EQ(round.standingLine(), "New best");
+  EXPECT_EQ(round.holedLines(),
+            Lines({"Hole 1 of 2, par 2. Total 2 (par 5). Return: next hole", "New best"}));
   press('\r');
   playShots(*world, {{270, 39}});
   ASSERT_TRUE(world->won);
-  EXPECT_EQ(round.holedLine(), "Round over: 3 strokes, par 5, best 3. Return: play again");
-  EXPECT_EQ(round.standingLine(), "New best");
+  EXPECT_EQ(round.holedLines(),
+            Lines({"Round over: 3 strokes, par 5, best 3. Return: play again", "New best"}));
   EXPECT_NE(console.str().find("Hole 1 par 2: 2 (best 2)\nHole 2 par 3: 1 (best 1)\n"
                                "Total par 5: 3 (best 3)\n"),
             std::string::npos)
@@ -420,10 +609,58 @@ TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
   EXPECT_EQ(round.standingLine(), "Equals your best");
   press('\r');
   playShots(*world, {{270, 39}});
-  EXPECT_EQ(round.holedLine(), "Round over: 3 strokes, par 5, best 3. Return: play again");
-  EXPECT_EQ(round.standingLine(), "Equals your best");
+  EXPECT_EQ(round.holedLines(), Lines({"Round over: 3 strokes, par 5, best 3. Return: play again",
+                                       "Equals your best"}));
   EXPECT_EQ(records.best("ann", round.hole(0).hash)->strokes, 2);
   EXPECT_EQ(records.roundBest("ann", {round.hole(0).hash, round.hole(1).hash}), 3);
+  EXPECT_EQ(errors.str(), "");
+}
+
+// Each player's bests and wraith are their own. A picked-up ball sets no
+// best, and a round with one leaves that player no round's best and no replay.
+TEST_F(RoundTest, EachPlayerKeepsTheirOwnRecordsAndWraith) {
+  const std::string hole1 = WP_SOURCE_DIR "/data/round/hole1.txt";
+  platform::MemoryDataFiles files;
+  std::ostringstream errors;
+  Records records(files, "/d", errors);
+  GolfRound round({hole1}, errors, {"Ann", "Bob"}, 2);
+  round.setRecords(&records);
+  round.setReplays(&files, "/d/replays", &errors);
+  world->round = &round;
+  ASSERT_TRUE(round.start(*world, 0));
+  playShots(*world, {{33, 13}, {129, 31.5f}});
+  ASSERT_TRUE(world->won);
+  press('\r');
+  EXPECT_TRUE(world->wraith.shots.empty());
+  playShots(*world, {{0, 1}, {0, 1}});
+  ASSERT_TRUE(world->pickedUp);
+  EXPECT_EQ(round.holedLines(), Lines({"Bob: Picked up, 3 on hole 1 of 1, par 2",
+                                       "Total 3 (par 2). Round over. Return: play again"}));
+  EXPECT_NE(console.str().find("Hole 1 par 2: Ann 2, Bob 3\nTotal par 2: Ann 2, Bob 3\n"
+                               "Winner: Ann (2)\n"),
+            std::string::npos)
+      << console.str();
+  const std::string hash = round.hole(0).hash;
+  EXPECT_EQ(records.best("Ann", hash)->strokes, 2);
+  EXPECT_FALSE(records.best("Bob", hash));
+  EXPECT_EQ(records.roundBest("Ann", {hash}), 2);
+  EXPECT_FALSE(records.roundBest("Bob", {hash}));
+  std::vector<std::string> replays;
+  for (const auto& [path, bytes] : files.files) {
+    if (path.rfind("/d/replays/", 0) == 0) replays.push_back(bytes);
+  }
+  ASSERT_EQ(replays.size(), 1u);
+  EXPECT_EQ(replays[0].find("name Ann\n"), replays[0].find('\n') + 1);
+
+  // Again: Ann plays against her wraith; Bob has none.
+  press('\r');
+  world->aimPower = 15;
+  EXPECT_EQ(round.statusLine(*world),
+            "Ann  Hole 1 of 1  Par 2  Best 2  Stroke 1  Power 15.0  Wraith 2");
+  playShots(*world, {{0, 1}, {0, 1}});
+  press('\r');
+  EXPECT_EQ(round.statusLine(*world), "Bob  Hole 1 of 1  Par 2  Stroke 1  Power 15.0");
+  EXPECT_FALSE(world->wraithOn());
   EXPECT_EQ(errors.str(), "");
 }
 
@@ -483,6 +720,18 @@ TEST_F(RoundTest, AReplayShootsItsOwnStrokes) {
   EXPECT_EQ(world->aimAngle, 270);
 }
 
+// The command line of `wraithputt ARGS...`.
+CommandLine readArgs(const std::vector<const char*>& args) {
+  std::vector<const char*> argv = {"wraithputt"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return readCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+std::string shownArgs(const std::vector<const char*>& args) {
+  std::string shown;
+  for (const char* a : args) shown += std::string(a) + " ";
+  return shown;
+}
+
 TEST(CommandLine, Words) {
   using A = CommandLine::Action;
   const struct {
@@ -513,12 +762,8 @@ TEST(CommandLine, Words) {
       {{"--replay", "r.txt"}, A::Play, {}, {}, ""},
   };
   for (const auto& c : cases) {
-    std::vector<const char*> argv = {"wraithputt"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    std::string shown;
-    for (const char* a : c.args) shown += std::string(a) + " ";
-    SCOPED_TRACE(shown);
-    const CommandLine got = readCommandLine(static_cast<int>(argv.size()), argv.data());
+    SCOPED_TRACE(shownArgs(c.args));
+    const CommandLine got = readArgs(c.args);
     EXPECT_EQ(got.action, c.action);
     EXPECT_EQ(got.problem, c.problem);
     if (c.action == A::Help) continue;
@@ -526,6 +771,100 @@ TEST(CommandLine, Words) {
     std::vector<std::string> glut = {"wraithputt"};
     glut.insert(glut.end(), c.glut.begin(), c.glut.end());
     EXPECT_EQ(got.glutArgs, glut);
+  }
+}
+
+TEST(CommandLine, PlayersAndTheStrokeLimit) {
+  using A = CommandLine::Action;
+  const struct {
+    std::vector<const char*> args;
+    A action;
+    std::vector<std::string> players;
+    int limit;
+    bool round;
+    std::string problem;
+  } cases[] = {
+      {{"h1.txt"}, A::Play, {}, -1, false, ""},
+      {{"--players", "Ann,Bob", "h1.txt"}, A::Play, {"Ann", "Bob"}, -1, true, ""},
+      {{"--players", "Ann"}, A::Play, {"Ann"}, -1, true, ""},
+      {{"--players", "A b,C-3,x_y,~!@#$%^&*()"},
+       A::Play,
+       {"A b", "C-3", "x_y", "~!@#$%^&*()"},
+       -1,
+       true,
+       ""},
+      {{"--players", "123456789012345678901234"},
+       A::Play,
+       {"123456789012345678901234"},
+       -1,
+       true,
+       ""},
+      {{"--stroke-limit", "0"}, A::Play, {}, 0, true, ""},
+      {{"--stroke-limit", "99", "--players", "Ann"}, A::Play, {"Ann"}, 99, true, ""},
+      {{"--players"}, A::Refuse, {}, -1, false, "the option --players needs a value"},
+      {{"--players", ""}, A::Refuse, {}, -1, true, "--players: a name is empty"},
+      {{"--players", "Ann,,Bob"}, A::Refuse, {}, -1, true, "--players: a name is empty"},
+      {{"--players", "Ann,"}, A::Refuse, {}, -1, true, "--players: a name is empty"},
+      {{"--players", "A,B,C,D,E"}, A::Refuse, {}, -1, true, "--players takes 1 to 4 names, not 5"},
+      {{"--players", "Ann,Bob,Ann"},
+       A::Refuse,
+       {},
+       -1,
+       true,
+       "--players: the name \"Ann\" is given twice"},
+      {{"--players", "1234567890123456789012345"},
+       A::Refuse,
+       {},
+       -1,
+       true,
+       "--players: the name \"1234567890123456789012345\" is longer than 24 characters"},
+      {{"--players", "Ann,B\tb"},
+       A::Refuse,
+       {},
+       -1,
+       true,
+       "--players: the name \"B\tb\" has a character that cannot be shown"},
+      {{"--players", "J\xc3\xb6rg"},
+       A::Refuse,
+       {},
+       -1,
+       true,
+       "--players: the name \"J\xc3\xb6rg\" has a character that cannot be shown"},
+      {{"--stroke-limit", "100"},
+       A::Refuse,
+       {},
+       -1,
+       true,
+       "--stroke-limit takes a whole number from 0 to 99, not \"100\""},
+      {{"--stroke-limit", "-1"},
+       A::Refuse,
+       {},
+       -1,
+       true,
+       "--stroke-limit takes a whole number from 0 to 99, not \"-1\""},
+      {{"--stroke-limit", "3x"},
+       A::Refuse,
+       {},
+       -1,
+       true,
+       "--stroke-limit takes a whole number from 0 to 99, not \"3x\""},
+      {{"--name", "Ann", "--players", "Bob,Cy"},
+       A::Refuse,
+       {},
+       -1,
+       true,
+       "--name and --players cannot be given together: --players names every player"},
+      {{"--stroke-limit", "x", "--help"}, A::Help, {}, -1, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(shownArgs(c.args));
+    const CommandLine got = readArgs(c.args);
+    EXPECT_EQ(got.action, c.action);
+    EXPECT_EQ(got.problem, c.problem);
+    if (c.action != A::Play) continue;
+    EXPECT_EQ(got.players, c.players);
+    EXPECT_EQ(got.strokeLimit, c.limit);
+    EXPECT_EQ(got.round, c.round);
   }
 }
 

@@ -19,54 +19,62 @@ void bitmapText(const std::string& text, void* font = GLUT_BITMAP_TIMES_ROMAN_24
   for (unsigned char c : text) glutBitmapCharacter(font, c);
 }
 
-// A line the round adds to the overlay, with its baseline at overlay height y,
-// centred across the view or, given `left`, starting there; in the score
-// text's colour. Unlit and unfogged, and ringed by a one-pixel dark outline,
-// it reads on any background. The GL state is left as it was found.
-void outlinedLine(const std::string& text, float y, void* font = GLUT_BITMAP_TIMES_ROMAN_24,
-                  float left = NAN) {
+// The width of a text in overlay units, where the view is 2 wide.
+float textWidth(const std::string& text, void* font = GLUT_BITMAP_TIMES_ROMAN_24) {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const float side = viewport[2] > 0 ? static_cast<float>(viewport[2]) : 600.0f;
+  return 2.0f *
+         static_cast<float>(
+             glutBitmapLength(font, reinterpret_cast<const unsigned char*>(text.c_str()))) /
+         side;
+}
+
+// The round's overlay texts, each with its baseline starting at overlay (x, y),
+// in the score text's colour. Unlit and unfogged, and ringed by a one-pixel
+// dark outline, they read on any background. The GL state is left as it was
+// found.
+struct PlacedText {
+  std::string text;
+  float x, y;
+  void* font = GLUT_BITMAP_TIMES_ROMAN_24;
+};
+void outlinedTexts(const std::vector<PlacedText>& texts) {
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
   glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
   glDisable(GL_TEXTURE_2D);
 
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  const float side = viewport[2] > 0 ? static_cast<float>(viewport[2]) : 600.0f;
-  auto widthIn = [&](void* f) {
-    return 2.0f *
-           static_cast<float>(
-               glutBitmapLength(f, reinterpret_cast<const unsigned char*>(text.c_str()))) /
-           side;
-  };
-  // A line too wide for the view in the large font (the status line with
-  // every note it can carry) is drawn in the small one.
-  if (font == GLUT_BITMAP_TIMES_ROMAN_24 && widthIn(font) > 1.96f) font = GLUT_BITMAP_HELVETICA_18;
-  const float width = widthIn(font);
-  const float x = !std::isnan(left) ? left : width < 1.96f ? -width / 2 : -0.98f;
-
   // glBitmap with no image moves the raster position by whole pixels.
   glColor3f(0.05f, 0.05f, 0.1f);
-  for (int dx = -1; dx <= 1; ++dx) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      if (dx == 0 && dy == 0) continue;
-      glRasterPos2f(x, y);
-      glBitmap(0, 0, 0, 0, static_cast<float>(dx), static_cast<float>(dy), nullptr);
-      bitmapText(text, font);
+  for (const PlacedText& t : texts) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        if (dx == 0 && dy == 0) continue;
+        glRasterPos2f(t.x, t.y);
+        glBitmap(0, 0, 0, 0, static_cast<float>(dx), static_cast<float>(dy), nullptr);
+        bitmapText(t.text, t.font);
+      }
     }
   }
   glColor3f(0.5f, 1.0f, 1.0f);
-  glRasterPos2f(x, y);
-  bitmapText(text, font);
+  for (const PlacedText& t : texts) {
+    glRasterPos2f(t.x, t.y);
+    bitmapText(t.text, t.font);
+  }
   glPopAttrib();
 }
 
+// A line centred across the view; one too wide for it starts at the left edge.
+PlacedText centred(const std::string& text, float y, void* font = GLUT_BITMAP_TIMES_ROMAN_24) {
+  const float width = textWidth(text, font);
+  return {text, width < 1.96f ? -width / 2 : -0.98f, y, font};
+}
+
 // Baselines of the round's lines: the status line near the top while aiming,
-// the holed line under the two lines of the score text.
+// the holed lines under the two lines of the score text, one under another.
 constexpr float kStatusLineY = 0.88f;
 constexpr float kHoledLineY = -0.2f;
-// How the hole stands against its best, under the holed line.
-constexpr float kStandingLineY = -0.3f;
 // The keys, above the power bar on the first hole until the first stroke; in
 // a smaller face, so the whole line fits across the view.
 constexpr float kKeysLineY = -0.68f;
@@ -101,6 +109,50 @@ void drawOverviewMarks(const Tuple& ball, const Tuple* hole, const CVector3& eye
   markRing(ball, eye, 1.0f, 1.0f, 0.0f);
   if (hole) markRing(*hole, eye, 1.0f, 0.1f, 0.1f);
   glPopAttrib();
+}
+
+constexpr float kLineSpacing = 0.1f;
+// The scorecard table in the holed state, from the top where the status line
+// stands while aiming: the left edge of the names, and the right edges of the
+// hole's and the total's columns.
+constexpr float kTableNameX = -0.9f, kTableHoleRight = 0.45f, kTableTotalRight = 0.85f;
+
+// A line too wide for the view in the large font (the status line with every
+// note it can carry) is drawn in the small one, and one too wide for that goes
+// on below itself, broken at `gap`: the status line between its fields, the
+// holed lines between words.
+void addCentred(std::vector<PlacedText>& texts, const std::string& text, const std::string& gap,
+                float& y) {
+  void* font = GLUT_BITMAP_TIMES_ROMAN_24;
+  if (textWidth(text, font) >= 1.96f) font = GLUT_BITMAP_HELVETICA_18;
+  const auto fits = [font](const std::string& line) { return textWidth(line, font) < 1.96f; };
+  for (const std::string& line : wrapLine(text, gap, fits)) {
+    texts.push_back(centred(line, y, font));
+    y -= kLineSpacing;
+  }
+}
+
+// The round's texts for the frame: the status line while aiming; once holed
+// the holed lines, and with several players after the hole's last one the
+// table of scores.
+std::vector<PlacedText> roundTexts(const GolfWorld& world, const GolfRound& round) {
+  std::vector<PlacedText> texts;
+  float y = world.won ? kHoledLineY : kStatusLineY;
+  if (!world.won) {
+    addCentred(texts, round.statusLine(world), "  ", y);
+    return texts;
+  }
+  for (const std::string& line : round.holedLines()) addCentred(texts, line, " ", y);
+  if (round.playerCount() > 1 && round.lastTurn()) {
+    y = kStatusLineY;
+    for (const GolfRound::TableRow& row : round.table()) {
+      texts.push_back({row.name, kTableNameX, y});
+      texts.push_back({row.hole, kTableHoleRight - textWidth(row.hole), y});
+      texts.push_back({row.total, kTableTotalRight - textWidth(row.total), y});
+      y -= kLineSpacing;
+    }
+  }
+  return texts;
 }
 
 }  // namespace
@@ -210,8 +262,8 @@ void GolfWorld::drawPowerBar() {
   } else if (round) {
     // Where the single hole puts it, but drawn as the round's own lines are.
     glLoadIdentity();
-    outlinedLine(kScoreFirstLine, 0.2f, GLUT_BITMAP_TIMES_ROMAN_24, -0.2f);
-    outlinedLine(strokesLine(strokes), 0.0f, GLUT_BITMAP_TIMES_ROMAN_24, -0.2f);
+    outlinedTexts({{pickedUp ? kPickedUpFirstLine : kScoreFirstLine, -0.2f, 0.2f},
+                   {pickedUp ? pickedUpLine(strokes) : strokesLine(strokes), -0.2f, 0.0f}});
     // The colour the single hole's score text leaves, for what comes after.
     glColor3f(0.5f, 1.0f, 1.0f);
   } else {
@@ -222,15 +274,9 @@ void GolfWorld::drawPowerBar() {
     glRasterPos2f(-0.2f, 0.0f);
     bitmapText(strokesLine(strokes));
   }
-  if (round)
-    outlinedLine(won ? round->holedLine() : round->statusLine(*this),
-                 won ? kHoledLineY : kStatusLineY);
-  if (round && won) {
-    const std::string standing = round->standingLine();
-    if (!standing.empty()) outlinedLine(standing, kStandingLineY);
-  }
+  if (round) outlinedTexts(roundTexts(*this, *round));
   if (round && !won && round->current() == 0 && strokes == 0) {
-    outlinedLine(kKeysLine, kKeysLineY, GLUT_BITMAP_HELVETICA_18);
+    outlinedTexts({centred(kKeysLine, kKeysLineY, GLUT_BITMAP_HELVETICA_18)});
   }
 
   glPopMatrix();

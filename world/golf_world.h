@@ -11,7 +11,11 @@
 //                          the wraith still rolls: the world stays rolling
 //                          until both rest (settle, time_step.cpp)
 //   holed    true    true  R resets; the score text shows; in a round Return
-//                          goes on to the next hole
+//                          goes on to the next player or the next hole
+//
+// In a round the ball is picked up when the stroke limit's stroke comes to
+// rest outside the hole: the holed state with pickedUp set, the ball where it
+// rests and the score text saying so.
 //
 // Member functions are split by concern: world_state.cpp (lifecycle),
 // time_step.cpp, course_file.cpp, input.cpp, frame.cpp, and in course/ the
@@ -125,6 +129,8 @@ class GolfWorld {
   bool paddleSwinging = false;
   bool paddleVisible = true;
   bool won = false;
+  // The holed state was reached by picking the ball up, not by holing it.
+  bool pickedUp = false;
 
   // The hole's par from its course file's par record; 0 when it has none.
   int holePar = 0;
@@ -210,6 +216,8 @@ class GolfWorld {
     waitingForWraith = false;
   }
   void win();
+  // The round's stroke limit is reached: the holed state without the hole.
+  void pickUp();
   // Pauses the world once neither your ball nor the wraith rolls: the one
   // place that decides when rolling ends and aiming (or holed) begins.
   void settle();

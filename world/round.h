@@ -1,12 +1,20 @@
 #pragma once
-// GolfRound: a round of holes, one course file each, played in order. The
-// world holds a pointer to the round it plays (none for the single hole of
-// config.txt); the round reads each hole into the world, keeps the player's
-// strokes of the holes holed, and writes the texts the frame shows for it.
+// GolfRound: a round of holes, one course file each, played in order by one
+// to four players taking turns. The world holds a pointer to the round it
+// plays (none for the single hole of config.txt); the round reads each hole
+// into the world, gives the ball to each player in turn, keeps every
+// player's strokes on every hole, and writes the texts the frame shows for it.
 //
-// With records (setRecords), each holing is recorded for the player's name,
-// the hole's best is put on the course as the wraith, and each finished
-// round's strokes are written as a replay.
+// On a hole each player plays until holed or picked up at the stroke limit;
+// Return then gives the ball, back at the hole's start, to the next. On the
+// first hole the players play in the order given; on each later hole the
+// lowest score on the hole played before goes first, ties keeping their order
+// from that hole. With one player every text is the one-player round's.
+//
+// With records (setRecords), each holing is recorded for the name of the
+// player who holed, the hole's best for the player at the ball is put on the
+// course as the wraith, and each finished round's strokes are written as a
+// replay for each player.
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -24,6 +32,11 @@ class DataFiles;
 
 class GolfRound {
  public:
+  // The stroke limit that each hole sets for itself: par + 4, or 8 on a hole
+  // without a par.
+  static constexpr int kHoleStrokeLimit = -1;
+  static constexpr int kLimitOverPar = 4, kLimitWithoutPar = 8;
+
   struct Hole {
     std::string file;
     int par = 0;           // 0: the file gives none (shown as "-")
@@ -32,11 +45,15 @@ class GolfRound {
   };
 
   // Keeps the files that can be opened, in order, with their pars, and tells
-  // `errors` about each one that cannot and is left out.
-  GolfRound(const std::vector<std::string>& files, std::ostream& errors);
+  // `errors` about each one that cannot and is left out. `players` are the
+  // names in the order given (one unnamed player when empty); `strokeLimit` is
+  // kHoleStrokeLimit, 0 for none, or the limit of every hole.
+  GolfRound(const std::vector<std::string>& files, std::ostream& errors,
+            const std::vector<std::string>& players = {}, int strokeLimit = kHoleStrokeLimit);
 
-  // Who plays, and where the records and replays go. Without it the round
-  // keeps no record and writes no replay, as before.
+  // Where the records go, and for a round of one the name it keeps them
+  // under. Without it the round keeps no record and writes no replay.
+  void setRecords(Records* records);
   void setRecords(const std::string& name, Records* records);
   // Replays are written to `folder` through `files`; a problem goes to
   // `errors`, once.
@@ -54,59 +71,98 @@ class GolfRound {
   size_t count() const { return holes_.size(); }
   size_t current() const { return current_; }
   const Hole& hole(size_t index) const { return holes_[index]; }
-  const RoundPlayer& player() const { return player_; }
+  size_t playerCount() const { return players_.size(); }
+  // A player, as an index into the players given.
+  const RoundPlayer& player(size_t index = 0) const { return players_[index]; }
+  // The player at the ball.
+  size_t atBall() const { return order_[turn_]; }
+  // The order the players play the current hole in.
+  const std::vector<size_t>& order() const { return order_; }
+  bool lastTurn() const { return turn_ + 1 == order_.size(); }
 
   // Reads hole `index` into the world: its course, ball, hole and camera (the
-  // file's camera record, else the camera's first position), then starts it.
-  // A file that can no longer be read is left out for the next one; false
-  // when none from `index` to the last can be read.
+  // file's camera record, else the camera's first position), then starts it
+  // for the first player in the order. A file that can no longer be read is
+  // left out for the next one; false when none from `index` to the last can
+  // be read.
   bool start(GolfWorld& world, size_t index);
-  // The world has holed the ball: keeps the strokes and records them, and
-  // after the last hole writes the scorecard to the world's console and the
-  // round's replay.
+  // The world has holed the ball or picked it up: keeps the player's strokes
+  // and records a holing, and when the last player has finished the last hole
+  // writes the scorecard to the world's console and the round's replays.
   void holed(const GolfWorld& world);
-  // Return in the holed state: the next hole, or after the last the round
-  // again from its first hole. When no later hole can be read the round is
-  // over where it stands, with its scorecard; when no hole can be read for a
-  // new round, the round just played stays over.
+  // Return in the holed state: the next player on this hole, else the next
+  // hole, or after the last the round again from its first hole. When no
+  // later hole can be read the round is over where it stands, with its
+  // scorecard; when no hole can be read for a new round, the round just
+  // played stays over.
   void next(GolfWorld& world);
 
   bool onLastHole() const { return current_ + 1 == holes_.size(); }
 
+  // The current hole's stroke limit, 0 for none.
+  int strokeLimit() const;
+  // The stroke the world has just played has come to rest short of the hole
+  // at the stroke limit: the ball is to be picked up.
+  bool mustPickUp(const GolfWorld& world) const;
+
   // "Hole 3 of 9  Par 3  Best 2  Stroke 2  Power 15.0  Wraith 2", shown while
-  // aiming; Best when the hole has one, Wraith while the wraith is on.
+  // aiming; Best when the hole has one, Wraith while the wraith is on. With
+  // several players it begins with the name of the player at the ball.
   std::string statusLine(const GolfWorld& world) const;
-  // The line under the score text once holed, e.g.
-  // "Hole 3 of 9, par 3. Total 11 (par 27). Return: next hole": the strokes
-  // so far and the par of the whole round; after the last hole the round's
-  // best too ("Round over: 31 strokes, par 27, best 29. Return: play again").
-  std::string holedLine() const;
-  // The line under that one: "New best" or "Equals your best" where the hole
-  // is so against the best before it (every first holing is a new best);
-  // empty otherwise, and where no records are kept.
+  // The lines under the score text once holed. With one player,
+  // "Hole 3 of 9, par 3. Total 11 (par 27). Return: next hole": the strokes so
+  // far and the par of the whole round; after the last hole the round's best
+  // too ("Round over: 31 strokes, par 27, best 29. Return: play again"). With
+  // several, the player's score on the hole, then their total and who plays
+  // next. Then the standing line, where there is one.
+  std::vector<std::string> holedLines() const;
+  // "New best" or "Equals your best" where the player's holing is so against
+  // the best before it (every first holing is a new best); empty otherwise,
+  // for a picked-up ball, and where no records are kept.
   std::string standingLine() const;
-  // "Hole 1 par 3: 2 (best 2)" per hole ("Hole 2 par 3: left out" for one
-  // whose file could not be read), then "Total par 27: 31 (best 29)"; the
-  // bests where records are kept.
+  // The table shown in the holed state of the hole's last player when several
+  // play: a heading row, then a row per player (name, score on the hole,
+  // total), and once the round is over a row naming the winner.
+  struct TableRow {
+    std::string name, hole, total;
+  };
+  std::vector<TableRow> table() const;
+  // One player: "Hole 1 par 3: 2 (best 2)" per hole ("Hole 2 par 3: left out"
+  // for one whose file could not be read), then "Total par 27: 31 (best
+  // 29)", the bests where records are kept. Several: "Hole 1 par 3: Ann
+  // 2, Bob 3" per hole, "Total par 27: Ann 29, Bob 31", then "Winner: Ann (29)"
+  // (every tied player, by commas).
   std::vector<std::string> scorecard() const;
-  // The replay of the round as played: the name, each hole's file and hash,
-  // each stroke's aim, power and outcome.
-  std::string replayText() const;
+  // The replay of the round as a player played it: the name, each hole's file
+  // and hash, each stroke's aim, power and outcome.
+  std::string replayText(size_t player = 0) const;
 
  private:
-  // The strokes of the holes up to the current one.
-  int strokesSoFar() const;
+  // A player's strokes on the holes up to the current one.
+  int strokesSoFar(size_t player) const;
+  // A player's strokes on every hole.
+  int total(size_t player) const;
+  // The players with the lowest total, in the order given.
+  std::vector<size_t> winners() const;
+  std::string winnerNames() const;
   // Writes the scorecard to the world's console.
   void printScorecard(const GolfWorld& world) const;
   // The round's par; 0 when a hole has none.
   int roundPar() const;
-  bool everyHoleHoled() const;
+  // The player holed every hole with the strokes kept: a round to record.
+  bool everyHoleHoled(size_t player) const;
   std::vector<std::string> hashes() const;
-  void writeReplay();
+  void writeReplay(size_t player);
+  // The ball back at the hole's start for the player whose turn it is, with
+  // their best as the wraith.
+  void startTurn(GolfWorld& world);
 
   std::vector<Hole> holes_;
+  std::vector<RoundPlayer> players_;
+  int strokeLimit_;
   size_t current_ = 0;
-  RoundPlayer player_;
+  std::vector<size_t> order_;
+  size_t turn_ = 0;
   Records* records_ = nullptr;
   platform::DataFiles* replayFiles_ = nullptr;
   std::string replayFolder_;
@@ -117,3 +173,7 @@ class GolfRound {
   std::vector<Replay::Hole> replayHoles_;  // one per hole of the round
   int32_t aimShownSince_ = -1;             // when the next stroke's aim was set; -1: not yet
 };
+
+// The round the launcher plays: round/holeN.txt in the folder `dir`, in the
+// order of their numbers, named "round/holeN.txt".
+std::vector<std::string> launcherRoundFiles(const std::string& dir);

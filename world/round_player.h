@@ -12,6 +12,7 @@
 struct RoundPlayer {
   struct Hole {
     int strokes = -1;               // strokes of the holing, -1 until it is holed
+    bool pickedUp = false;          // at the stroke limit: strokes is the limit + 1
     std::vector<Shot> shots;        // the holing's strokes
     std::vector<Outcome> outcomes;  // how each of them ended
     std::optional<HoleBest> best;   // the best once this hole was played (or before it)

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/sound.h"
 #include "world/golf_world.h"
+#include "world/round.h"
 
 namespace {
 
@@ -101,6 +102,9 @@ void GolfWorld::settle() {
   if (waitingForWraith && !wraith.rolling) {
     waitingForWraith = false;
     pause();
+    // However the stroke ended short of the hole (at rest, halted, or back
+    // from out of bounds), the round's limit may end the hole for the player.
+    if (round && round->mustPickUp(*this)) pickUp();
     if (!won) afterStrokeRests();
   }
 }

@@ -38,6 +38,7 @@ void GolfWorld::reset() {
   simTime = 0;
   strokes = 0;
   won = false;
+  pickedUp = false;
   shotOrigin = ballStartPosition;
   shots.clear();
   outcomes.clear();
@@ -66,6 +67,13 @@ void GolfWorld::win() {
   waitingForWraith = true;
   if (round) round->holed(*this);
   settle();
+}
+
+void GolfWorld::pickUp() {
+  pause();
+  won = true;
+  pickedUp = true;
+  if (round) round->holed(*this);
 }
 
 std::ostream& GolfWorld::console() const {
