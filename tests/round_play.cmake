@@ -5,7 +5,7 @@ wp_unit_test(test_round round_test.cpp)
 # The round scenario plays data/round/ when it holds the nine holes, else the
 # small fixtures; the screenshots it takes are kept in e2e-shots/.
 if(WRAITHPUTT_GAME AND Python3_FOUND)
-  foreach(scenario round options camera_keys records)
+  foreach(scenario round options camera_keys records players)
     add_test(NAME e2e_round_${scenario}
       COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/round_e2e.py
               --scenario ${scenario} --game $<TARGET_FILE:wraithputt>

@@ -220,19 +220,29 @@ TEST_F(GlStateTest, TheRoundsLinesLeaveTheOverlaysStateAsItWas) {
   };
   glEnable(GL_FOG);
   GolfRound round({WP_FIXTURES "/hole_course.txt", WP_FIXTURES "/hole_course.txt"}, std::cerr);
+  // Two players, the second holed: the holed lines and the table of scores.
+  GolfRound pair({WP_FIXTURES "/hole_course.txt"}, std::cerr, {"Ann", "Bob"});
+  ASSERT_TRUE(pair.start(*world, 0));
+  world->round = &pair;
+  world->win();
+  pair.next(*world);
+  world->win();
+  ASSERT_TRUE(pair.lastTurn());
   ASSERT_TRUE(round.start(*world, 0));
-  for (bool won : {false, true}) {
-    world->won = won;
-    glColor4f(0.1f, 0.2f, 0.3f, 1);
-    world->round = nullptr;
-    world->drawPowerBar();
-    const State alone = state();
-    glColor4f(0.1f, 0.2f, 0.3f, 1);
-    world->round = &round;
-    world->drawPowerBar();
-    EXPECT_TRUE(state() == alone) << "won " << won;
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    EXPECT_TRUE(glIsEnabled(GL_FOG));
+  for (GolfRound* played : {&round, &pair}) {
+    for (bool won : {false, true}) {
+      world->won = won;
+      glColor4f(0.1f, 0.2f, 0.3f, 1);
+      world->round = nullptr;
+      world->drawPowerBar();
+      const State alone = state();
+      glColor4f(0.1f, 0.2f, 0.3f, 1);
+      world->round = played;
+      world->drawPowerBar();
+      EXPECT_TRUE(state() == alone) << "won " << won << ", players " << played->playerCount();
+      EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+      EXPECT_TRUE(glIsEnabled(GL_FOG));
+    }
   }
   world->round = nullptr;
 }

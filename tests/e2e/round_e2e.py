@@ -24,6 +24,11 @@ records:      the first two holes of DIR, played twice with a private data
               written costs one message.
 camera_keys:  c and v put the eye where they should and bring the ball, the
               aim arrow and the flag into view; neither changes the aim.
+players:      two players on the three small fixtures, then four on the
+              launcher's round of two of them, with the simulator's shots and
+              misses: the names on the status line, the honours order, a ball
+              picked up at the stroke limit, the table of scores and the
+              scorecard with the winner.
 --shots DIR keeps the screenshots the scenarios take (PNG).
 """
 
@@ -50,6 +55,9 @@ from xsession import (SKIP, GameSession, check, make_scratch, play_watched,  # n
 # bright cyan whatever lies behind them; the score text of the single hole is
 # lit and much dimmer.
 STATUS_BAND = (8, 46)     # rows of the status line at the top (baseline at overlay 0.88)
+# The status line and the line below, where a status line too wide for the
+# view goes on (baseline at 0.78).
+STATUS_LINES_BAND = (8, 76)
 HOLED_BAND = (336, 372)   # rows of the line under the score text (baseline at -0.2)
 STANDING_BAND = (372, 398)  # rows of "New best" or "Equals your best" under it (at -0.3)
 KEYS_BAND = (486, 508)    # rows of the keys line above the power bar (baseline at -0.68)
@@ -299,7 +307,7 @@ def scenario_round(s, sim, fixtures, round_dir, shots_dir):
     # a: the follow off. The status line says so, and after a stroke rests
     # the eye stays where it was; a again turns it back on.
     s.key("a")
-    off = s.wait_for(lambda p: band_differs(aiming, p, STATUS_BAND),
+    off = s.wait_for(lambda p: band_differs(aiming, p, STATUS_LINES_BAND),
                      "a did not change the status line")
     save(shots_dir, off, "round_follow_off.png")
     eye = printed_eye(s)
@@ -311,7 +319,7 @@ def scenario_round(s, sim, fixtures, round_dir, shots_dir):
         time.sleep(1.0)
         check(near(printed_eye(s), eye), "with the follow off the eye moved after the rest")
         s.key("a")
-        s.wait_for(lambda p: band_differs(off, p, STATUS_BAND),
+        s.wait_for(lambda p: band_differs(off, p, STATUS_LINES_BAND),
                    "a again did not change the status line back")
 
 
@@ -373,6 +381,137 @@ def check_follow(s, number, stroke, ball, hole, shots_dir):
         save(shots_dir, pic, "round_follow_hole%d_stroke%d.png" % (number, stroke))
 
 
+MISS = (270, 0.5, None)  # off the edge of each small fixture, and back to its start
+
+
+def miss_goes_out(sim, course):
+    r = subprocess.run([sim, "--course", course, "--shot", "%d,%g" % MISS[:2]],
+                       capture_output=True, text=True, timeout=120)
+    return r.returncode == 0 and json.loads(r.stdout.splitlines()[0])["outcome"] == "out"
+
+
+# The table of scores in the holed state of a hole's last player stands where
+# the status line stands while aiming, one row under another for each player.
+TABLE_BAND = (8, 200)
+
+
+def play_players(s, names, holes, sources, turns, shots_dir, tag):
+    """Plays the round the game was started with, the follow off: `holes` are
+    the file names the game loads, `sources` their course files, `turns[h]`
+    the strokes for whoever is at the ball on hole h, one list per turn in
+    play order. A list that ends with MISS ends at the stroke limit: the ball
+    is picked up."""
+    # The follow would turn the aim after each rest; these strokes are aimed
+    # from where the last one left the aim.
+    s.key("a")
+    aim = Aim()
+    tees = {}
+    for number, (hole, source, plans) in enumerate(zip(holes, sources, turns), 1):
+        if number > 1:
+            next_hole(s, hole)
+        for turn, plan in enumerate(plans):
+            where = "%s hole %d turn %d" % (tag, number, turn + 1)
+            if turn > 0:
+                s.key("Return")
+            # Each turn starts as the hole does: aimed at the hole at power 15.
+            tees[(number, turn)] = s.wait_for(
+                lambda p: status_shown(p) and not holed_line_shown(p),
+                "%s: no status line at the tee" % where, timeout=60)
+            holed = play_hole(s, aim, number, plan, source)
+            last = turn + 1 == len(plans)
+            table = line_pixels(holed, TABLE_BAND)
+            check(table > 150 * len(names) if last else table < 20,
+                  "%s: %d table pixels, %s" % (where, table, "the table missing" if last
+                                               else "a table before the last player"))
+            if last and number == len(holes):
+                save(shots_dir, holed, "players_%s_table.png" % tag)
+            if plan[-1] == MISS:
+                save(shots_dir, holed, "players_%s_picked_up.png" % tag)
+    return tees
+
+
+def players_card(names, pars, scores):
+    """The scorecard: `scores[h][p]` is player p's score on hole h."""
+    def each(values):
+        return ", ".join("%s %d" % (n, v) for n, v in zip(names, values))
+    card = "".join("Hole %d par %s: %s\n" % (h + 1, pars[h] or "-", each(scores[h]))
+                   for h in range(len(pars)))
+    totals = [sum(col) for col in zip(*scores)]
+    card += "Total par %s: %s\n" % (sum(pars) if all(pars) else "-", each(totals))
+    best = min(totals)
+    card += "Winner: %s (%d)\n" % (", ".join(n for n, t in zip(names, totals) if t == best), best)
+    return card
+
+
+def check_round_output(s, loads, card):
+    wait_stdout_has(s, card, timeout=10)
+    expected = INTRODUCTION + "".join("Loading from config file %s\n" % n for n in loads) + card
+    out = "".join(line + "\n" for line in s.read_stdout().split("\n")[:-1]
+                  if line != "Out of bounds")
+    check(out == expected, "standard output differs:\n%r\nexpected:\n%r" % (out, expected))
+
+
+def scenario_players(s, sim, fixtures, shots_dir):
+    sources = [os.path.join(fixtures, "round_hole%d.txt" % i) for i in (1, 2, 3)]
+    pars = [par_of(src) for src in sources]
+    holing = [solve(sim, src, par) for src, par in zip(sources, pars)]
+    check(all(len(h) == 1 for h in holing), "the small fixtures hole in one: %s" % holing)
+    check(all(miss_goes_out(sim, src) for src in sources),
+          "the miss %s does not leave every small fixture" % (MISS,))
+    hit = [h[0] for h in holing]
+    names = []
+    for i, src in enumerate(sources):
+        names.append("hole%d.txt" % (i + 1))
+        shutil.copy(src, os.path.join(s.scratch, names[-1]))
+
+    # The session's own data folder, where the records and replays go.
+    data = os.path.join(s.scratch, "home", "data")
+
+    # Two players, a limit of 2. Hole 1: Ann misses twice and is picked up
+    # (3), Bob holes in one. Bob has the honour on hole 2 and takes two; Ann
+    # one. Ann has it on hole 3. Played in any other order, the same strokes
+    # would give other scores.
+    s.args = ["--players", "Ann,Bob", "--stroke-limit", "2"] + names
+    s.start_game()
+    tees = play_players(s, ["Ann", "Bob"], names, sources,
+                        [[[MISS, MISS], [hit[0]]],
+                         [[MISS, hit[1]], [hit[1]]],
+                         [[hit[2]], [hit[2]]]], shots_dir, "two")
+    check_round_output(s, names, players_card(["Ann", "Bob"], pars, [[3, 1], [1, 2], [1, 1]]))
+    # The same stroke and power (the hole's) at the same tee: only the name differs.
+    check(band_differs(tees[(3, 0)], tees[(3, 1)], STATUS_BAND),
+          "the status line does not change with the player at the ball")
+    save(shots_dir, tees[(3, 0)], "players_status_ann.png")
+    save(shots_dir, tees[(3, 1)], "players_status_bob.png")
+    s.stop()
+    # Each player's records are their own; a picked-up hole sets no best, and
+    # a round with one neither a round's best nor a replay.
+    with open(os.path.join(data, "wraithputt", "records.txt")) as f:
+        kept = [line.split()[:2] for line in f if line.startswith(("hole ", "round "))]
+    check(sorted(kept) == sorted([["hole", "Ann"]] * 2 + [["hole", "Bob"]] * 3
+                                 + [["round", "Bob"]]), "the records file holds %s" % kept)
+    replays = os.listdir(os.path.join(data, "wraithputt", "replays"))
+    with open(os.path.join(data, "wraithputt", "replays", replays[0])) as f:
+        check(len(replays) == 1 and "name Bob\n" in f.read(),
+              "the replays are %s, not one of Bob's" % replays)
+
+    # Four players with no course files: the launcher's round/holeN.txt, here
+    # two holes; a limit of 1. Hole 1: Bob and Di are picked up (2). Hole 2
+    # in honours order Ann, Cy, Bob, Di: the second to play, Cy, is.
+    os.mkdir(os.path.join(s.scratch, "round"))
+    for i in (1, 2):
+        shutil.copy(sources[i - 1], os.path.join(s.scratch, "round", "hole%d.txt" % i))
+    four = ["Ann", "Bob", "Cy", "Di"]
+    s.start_x()
+    s.args = ["--players", ",".join(four), "--stroke-limit", "1"]
+    s.start_game()
+    play_players(s, four, ["round/hole1.txt", "round/hole2.txt"], sources[:2],
+                 [[[hit[0]], [MISS], [hit[0]], [MISS]],
+                  [[hit[1]], [MISS], [hit[1]], [hit[1]]]], shots_dir, "four")
+    check_round_output(s, ["round/hole1.txt", "round/hole2.txt"],
+                       players_card(four, pars[:2], [[1, 2, 1, 2], [1, 1, 2, 1]]))
+
+
 def scenario_options(s):
     r = subprocess.run([s.game, "--help"], cwd=s.scratch, env=s.env(), capture_output=True,
                        timeout=30)
@@ -388,6 +527,19 @@ def scenario_options(s):
     check(r.returncode == 2 and r.stdout == b""
           and err.startswith("wraithputt: unknown option --round\nusage: wraithputt"),
           "an unknown option: status %d, stdout %r, stderr:\n%s" % (r.returncode, r.stdout, err))
+    # The players' options are read before any window opens too.
+    for args, reason in (
+            (["--players", "Ann,Bob,Ann", "hole1.txt"], '--players: the name "Ann" is given twice'),
+            (["--players", "A,B,C,D,E"], "--players takes 1 to 4 names, not 5"),
+            (["--players", "Ann,", "hole1.txt"], "--players: a name is empty"),
+            (["--stroke-limit", "100"],
+             '--stroke-limit takes a whole number from 0 to 99, not "100"')):
+        r = subprocess.run([s.game] + args, cwd=s.scratch, env=env, capture_output=True,
+                           timeout=30)
+        err = r.stderr.decode()
+        check(r.returncode == 2 and r.stdout == b""
+              and err.startswith("wraithputt: %s\nusage: wraithputt" % reason),
+              "%s: status %d, stdout %r, stderr:\n%s" % (args, r.returncode, r.stdout, err))
     os.mkdir(os.path.join(s.scratch, "adir"))
     r = subprocess.run([s.game, "nothing.txt", "adir"], cwd=s.scratch, env=s.env(),
                        capture_output=True, timeout=60)
@@ -420,8 +572,8 @@ def play_hole(s, aim, number, plan, course):
     off: the aim starts toward the hole at power 15 and stays after a rest."""
     s.wait_for(status_shown, "hole %d: no status line while aiming" % number, timeout=60)
     aim.toward(*course_points(course), power=15.0)
-    for stroke, (angle, power) in enumerate(plan, 1):
-        aim.set(s, angle, power)
+    for stroke, shot in enumerate(plan, 1):
+        aim.set(s, *shot[:2])
         s.key("space")
         s.wait_for(lambda p: line_pixels(p, STATUS_BAND) < 20,
                    "hole %d stroke %d: the shot did not roll" % (number, stroke))
@@ -659,7 +811,7 @@ def main():
     ap.add_argument("--sim", required=True)
     ap.add_argument("--fixtures", required=True)
     ap.add_argument("--scenario", required=True,
-                    choices=["round", "options", "camera_keys", "records"])
+                    choices=["round", "options", "camera_keys", "records", "players"])
     ap.add_argument("--round", help="the folder of the shipped round's hole files")
     ap.add_argument("--shots", help="where to keep the screenshots")
     args = ap.parse_args()
@@ -682,6 +834,8 @@ def main():
                     scenario_options(s)
                 elif args.scenario == "records":
                     return scenario_records(s, os.path.abspath(args.sim), args.round, args.shots)
+                elif args.scenario == "players":
+                    scenario_players(s, os.path.abspath(args.sim), args.fixtures, args.shots)
                 else:
                     scenario_camera_keys(s, args.shots)
             result = []
