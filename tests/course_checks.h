@@ -43,15 +43,16 @@ inline LoadedCourse loadCourse(const std::string& path) {
   return c;
 }
 
-// The simulator's standard output and exit status for `course` and `args`
-// (which may carry shell redirections).
+// The simulator's standard output and exit status for `course` (none when
+// empty) and `args` (which may carry shell redirections).
 struct SimRun {
   std::string out;
   int status;
 };
 
 inline SimRun runSim(const std::string& course, const std::string& args) {
-  const std::string command = std::string("\"") + WP_SIM + "\" --course \"" + course + "\" " + args;
+  const std::string command = std::string("\"") + WP_SIM + "\" " +
+                              (course.empty() ? "" : "--course \"" + course + "\" ") + args;
   FILE* p = popen(command.c_str(), "r");
   SimRun r{"", -1};
   if (p == nullptr) return r;
@@ -67,17 +68,6 @@ inline std::vector<std::string> lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
-}
-
-// Every third angle and every fourth power of the full grid: 40 x 20 aims,
-// for the places a later stroke starts from.
-inline std::vector<shot_grid::Shot> coarseGrid() {
-  std::vector<shot_grid::Shot> coarse;
-  for (const shot_grid::Shot& s : shot_grid::fullGrid()) {
-    const int angleStep = static_cast<int>(s.angle / 3), powerStep = static_cast<int>(s.power * 2);
-    if (angleStep % 3 == 0 && powerStep % 4 == 0) coarse.push_back(s);
-  }
-  return coarse;
 }
 
 // Fails for each shot (the first ten named) that left the course or still

@@ -161,7 +161,7 @@ TEST(ShippedCourse, LaterStrokesStayOnTheCourseToo) {
   places.push_back(shot_grid::playFromHere(w, {345, 18}, kMaxSteps).position);
   for (const Tuple& p : places) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 
-  const std::vector<shot_grid::Shot> coarse = coarseGrid();
+  const std::vector<shot_grid::Shot> coarse = shot_grid::coarseGrid();
   ASSERT_EQ(coarse.size(), 40u * 20u);
 
   for (const Tuple& p : places) {

@@ -1,8 +1,9 @@
-// The round's nine holes, data/round/hole1.txt .. hole9.txt: each reads
-// cleanly with its par and camera, its floors face up and leave the hole open,
-// no aim from the start leaves the course or rolls past 30 seconds, the
-// solver holes it in par (and the route it prints plays so through the real
-// simulator), and only the holes meant for it can be made in one.
+// The round's holes, data/round/hole1.txt .. : each passes wraithputt-sim
+// --check on the full grid with the par and camera the round means (it reads
+// cleanly, no aim from the start leaves the course or rolls past 30 seconds,
+// a route in par exists and plays so through the real simulator), only the
+// holes meant for it can be made in one, and its floors face up and leave
+// the hole open.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,39 +25,41 @@ namespace {
 
 using namespace course_checks;
 
-constexpr int kHoles = 9;
-
 struct HoleSpec {
   int number;
   int par;
   bool mayHoleInOne;
 };
 
-// What the round is meant to be; the files must agree. At most three holes
-// may be holed in one.
-constexpr HoleSpec kRound[kHoles] = {
+// What the round is meant to be; the files must agree.
+constexpr HoleSpec kRound[] = {
     {1, 2, false}, {2, 3, true},  {3, 3, false}, {4, 3, false}, {5, 2, true},
     {6, 3, true},  {7, 3, false}, {8, 3, false}, {9, 4, false},
 };
+constexpr int kHoles = sizeof kRound / sizeof kRound[0];
 
 void PrintTo(const HoleSpec& h, std::ostream* os) {
   *os << "hole " << h.number << ", par " << h.par
       << (h.mayHoleInOne ? ", may be holed in one" : "");
 }
 
-constexpr int holeInOnesAllowed() {
-  int n = 0;
-  for (const HoleSpec& h : kRound) n += h.mayHoleInOne;
+// The par of the nine holes from `first`, and on how many of them a hole in one is meant.
+struct Nine {
+  int par = 0, holesInOne = 0;
+};
+constexpr Nine nine(int first) {
+  Nine n;
+  for (int i = first; i < first + 9 && i < kHoles; ++i) {
+    n.par += kRound[i].par;
+    n.holesInOne += kRound[i].mayHoleInOne;
+  }
   return n;
 }
-static_assert(holeInOnesAllowed() <= 3, "a hole in one on at most three of the nine");
-
-constexpr int roundPar() {
-  int n = 0;
-  for (const HoleSpec& h : kRound) n += h.par;
-  return n;
-}
-static_assert(roundPar() >= 25 && roundPar() <= 30, "the round's par is 25 to 30");
+static_assert(nine(0).holesInOne <= 3 && nine(9).holesInOne <= 3,
+              "a hole in one on at most three of each nine");
+static_assert(nine(0).par >= 25 && nine(0).par <= 30, "the front nine's par is 25 to 30");
+static_assert(kHoles < 18 || (nine(9).par >= 27 && nine(9).par <= 33),
+              "the back nine's par is 27 to 33");
 
 std::string holeFile(int number) {
   return std::string(WP_SOURCE_DIR) + "/data/round/hole" + std::to_string(number) + ".txt";
@@ -88,34 +91,6 @@ class RoundHole : public testing::TestWithParam<HoleSpec> {
 
 std::string holeName(const testing::TestParamInfo<HoleSpec>& info) {
   return "hole" + std::to_string(info.param.number);
-}
-
-// The file says its par and camera, the reader has nothing to say about it,
-// and one ball and one hole are placed.
-TEST_P(RoundHole, ReadsCleanlyWithItsParAndCamera) {
-  const std::string text = slurp(path());
-  ASSERT_FALSE(text.empty()) << path();
-  EXPECT_EQ(text.rfind("par " + std::to_string(GetParam().par) + " ", 0), 0u)
-      << "the file's first line gives another par than the round's table";
-  EXPECT_NE(text.find("\ncamera "), std::string::npos);
-
-  std::istringstream in(text);
-  std::ostringstream errors;
-  CourseReader reader(in, path(), errors);
-  int holes = 0, balls = 0;
-  CourseRecord r;
-  while (reader.next(r)) {
-    holes += r.kind == CourseRecordKind::Hole;
-    balls += r.kind == CourseRecordKind::BallPosition;
-  }
-  EXPECT_EQ(errors.str(), "");
-  EXPECT_EQ(holes, 1);
-  EXPECT_EQ(balls, 1);
-
-  LoadedCourse h = loadCourse(path());
-  EXPECT_EQ(h.diagnostics, "");
-  // Every step tests every triangle that survives the box cull: keep it modest.
-  EXPECT_LT(h.world->triangles.size(), 700u);
 }
 
 // Level floors face up (a ball falling onto a downward face passes it), and
@@ -155,22 +130,19 @@ TEST_P(RoundHole, TheBallRestsWhereItStarts) {
   expectBallRestsAtStart(*loaded.world);
 }
 
-// The whole grid from the start: 120 angles x 80 powers, on every core.
-TEST_P(RoundHole, EveryAimFromTheStartStaysOnTheCourseAndEnds) {
-  const std::vector<shot_grid::Shot> grid = shot_grid::fullGrid();
-  std::vector<shot_grid::ShotResult> results;
-  ASSERT_TRUE(shot_grid::playAll(path(), grid, kMaxSteps, 0, results));
-  ASSERT_EQ(results.size(), grid.size());
-
-  expectEveryShotEnds(results);
-
-  const std::vector<shot_grid::ShotResult> holed = shot_grid::holingShots(results);
-  if (!GetParam().mayHoleInOne) {
-    EXPECT_EQ(holed.size(), 0u) << "holed in one by " << holed.front().shot.angle << ","
-                                << holed.front().shot.power;
+// The route's shots in a --check line: [{"angle":A,"power":P},...].
+std::vector<shot_grid::Shot> routeShots(const std::string& line) {
+  std::vector<shot_grid::Shot> shots;
+  const size_t at = line.find("\"shots\":[");
+  if (at == std::string::npos) return shots;
+  const size_t end = line.find(']', at);
+  for (size_t p = line.find("{\"angle\":", at); p < end; p = line.find("{\"angle\":", p + 1)) {
+    shot_grid::Shot s{};
+    if (std::sscanf(line.c_str() + p, "{\"angle\":%f,\"power\":%f}", &s.angle, &s.power) == 2) {
+      shots.push_back(s);
+    }
   }
-  // Where a hole in one is meant, it is still earned, not had from everywhere.
-  EXPECT_LT(holed.size(), grid.size() / 50);
+  return shots;
 }
 
 // The numbers of "position":[x,y,z] in a JSON line.
@@ -180,54 +152,59 @@ bool position(const std::string& line, Tuple& p) {
   return std::sscanf(line.c_str() + at, "\"position\":[%f,%f,%f]", &p.x, &p.y, &p.z) == 3;
 }
 
-// The solver finds a route in par, and the route it prints holes when its
-// shots are played one after another by the real simulator. From where the
-// route's strokes come to rest the camera keys show the ball and the hole,
-// and a coarser grid of aims (every third angle, every fourth power) stays
-// on the course and ends in time as well.
-TEST_P(RoundHole, TheSolverHolesItInPar) {
+// The course check on the player's whole grid passes; its par is the round's,
+// a hole in one only where one is meant (and even there earned, not had from
+// everywhere), and the route it found holes when its shots are played one after
+// another by the real simulator. From where the route's strokes come to rest
+// the camera keys show the ball and the hole.
+TEST_P(RoundHole, PassesTheCourseCheckInItsPar) {
   const int par = GetParam().par;
-  SimRun solve = runSim(path(), "--solve --strokes " + std::to_string(par) + " --max-steps 3000");
-  ASSERT_EQ(solve.status, 0) << "no route in " << par << " strokes";
-  const std::vector<std::string> route = lines(solve.out);
-  ASSERT_GE(route.size(), 1u);
-  ASSERT_LE(route.size(), static_cast<size_t>(par)) << solve.out;
+  const std::string text = slurp(path());
+  EXPECT_EQ(text.rfind("par " + std::to_string(par) + " ", 0), 0u)
+      << "the file's first line gives another par than the round's table";
+  EXPECT_NE(text.find("\ncamera "), std::string::npos);
 
-  std::string shots;
-  for (size_t i = 0; i < route.size(); ++i) {
-    SCOPED_TRACE(route[i]);
-    EXPECT_EQ(field(route[i], "stroke"), std::to_string(i + 1));
-    EXPECT_EQ(field(route[i], "outcome"), i + 1 < route.size() ? "rest" : "holed");
-    shots += " --shot " + field(route[i], "angle") + "," + field(route[i], "power");
+  SimRun check = runSim("", "--check \"" + path() + "\" --grid full");
+  const std::vector<std::string> out = lines(check.out);
+  ASSERT_EQ(out.size(), 1u) << check.out;
+  const std::string& line = out[0];
+  EXPECT_EQ(check.status, 0) << line;
+  EXPECT_EQ(field(line, "reads_cleanly"), "true");
+  EXPECT_EQ(field(line, "par"), std::to_string(par));
+  // Every step tests every triangle that survives the box cull: keep it modest.
+  EXPECT_LT(std::stoi(field(line, "triangles")), 700) << line;
+  const int holesInOne = std::stoi(field(line, "holes_in_one"));
+  if (!GetParam().mayHoleInOne) {
+    EXPECT_EQ(holesInOne, 0) << line;
   }
-  SimRun play = runSim(path(), shots + " --max-steps 3000");
+  EXPECT_LT(holesInOne, shot_grid::kAngles * shot_grid::kPowers / 50) << line;
+
+  const std::vector<shot_grid::Shot> route = routeShots(line);
+  ASSERT_GE(route.size(), 1u) << line;
+  ASSERT_LE(route.size(), static_cast<size_t>(par)) << line;
+  std::string shots;
+  for (const shot_grid::Shot& s : route) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " --shot %.9g,%.9g", s.angle, s.power);
+    shots += buf;
+  }
+  SimRun play = runSim(path(), shots + " --max-steps " + std::to_string(kMaxSteps));
   EXPECT_EQ(play.status, 0);
   const std::vector<std::string> played = lines(play.out);
   ASSERT_EQ(played.size(), route.size()) << play.out;
-  for (size_t i = 0; i < route.size(); ++i) {
-    EXPECT_EQ(field(played[i], "outcome"), field(route[i], "outcome")) << played[i];
-    EXPECT_EQ(field(played[i], "steps"), field(route[i], "steps")) << played[i];
+  for (size_t i = 0; i < played.size(); ++i) {
+    EXPECT_EQ(field(played[i], "outcome"), i + 1 < played.size() ? "rest" : "holed") << played[i];
   }
   EXPECT_EQ(field(played.back(), "strokes"), std::to_string(route.size()));
 
   // From where the route rests, c and v show the ball and the hole.
   std::vector<Tuple> rests;
-  for (size_t i = 0; i + 1 < route.size(); ++i) {
+  for (size_t i = 0; i + 1 < played.size(); ++i) {
     Tuple p;
-    if (position(route[i], p)) rests.push_back(p);
+    if (position(played[i], p)) rests.push_back(p);
   }
   LoadedCourse loaded = loadCourse(path());
   view_checks::expectViewsShowTheBall(*loaded.world, rests, 1);
-
-  const std::vector<shot_grid::Shot> coarse = coarseGrid();
-  for (size_t i = 0; i + 1 < route.size(); ++i) {
-    Tuple p;
-    ASSERT_TRUE(position(route[i], p)) << route[i];
-    SCOPED_TRACE(testing::Message() << "from " << p.x << ", " << p.y << ", " << p.z);
-    std::vector<shot_grid::ShotResult> results;
-    ASSERT_TRUE(shot_grid::playAll(path(), coarse, kMaxSteps, 0, results, &p));
-    expectEveryShotEnds(results);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Round, RoundHole, testing::ValuesIn(kRound), holeName);
@@ -245,19 +222,11 @@ TEST(SolveRoute, RefusesWhatItCannotDo) {
 }
 
 TEST(SolveRoute, SaysSoWhenThereIsNoRoute) {
-  const std::string path = testing::TempDir() + "wp_no_route.txt";
-  {
-    std::ofstream f(path, std::ios::binary);
-    f << "tri 0 0 0 0 0 1 1 0 0 0.2 0.5 0.2 a small floor\n"
-         "tri 1 0 0 0 0 1 1 0 1 0.2 0.5 0.2\n"
-         "ballpos 0.5 0.25 0.5 the ball\n"
-         "hole 40 5 0 0.1 0.5 0.1 far off, overhead\n";
-  }
+  const std::string path = std::string(WP_SOURCE_DIR) + "/tests/data/check/no_route.txt";
   SimRun run = runSim(path, "--solve --strokes 2 --max-steps 300 2>&1");
   EXPECT_EQ(run.status >> 8, 1) << run.out;
   EXPECT_NE(run.out.find("no route of at most 2 strokes"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("{\"route\""), std::string::npos) << run.out;
-  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_P(ShippedHole, CAndVShowTheBallAndTheHoleFromTheStartAndWhereShotsRest) {
   GolfWorld& w = *loaded.world;
   std::vector<Tuple> places = {w.ballStartPosition};
   std::vector<shot_grid::ShotResult> results;
-  ASSERT_TRUE(shot_grid::playAll(GetParam(), coarseGrid(), kMaxSteps, 4, results));
+  ASSERT_TRUE(shot_grid::playAll(GetParam(), shot_grid::coarseGrid(), kMaxSteps, 4, results));
   std::set<std::pair<int, int>> cells;
   for (const shot_grid::ShotResult& r : results) {
     const std::pair<int, int> cell(static_cast<int>(std::floor(r.position.x * 2)),

@@ -144,8 +144,10 @@ TEST(Sim, OnceHoledLaterShotsAreNotTaken) {
 }
 
 TEST(Sim, UsageErrorsAndMissingCourses) {
-  const char* bad[] = {"--shot 1",      "--shot a,b",   "--launch 1,2",
-                       "--max-steps 0", "--frobnicate", "--course"};
+  const char* bad[] = {"--shot 1",          "--shot a,b",          "--launch 1,2",
+                       "--max-steps 0",     "--frobnicate",        "--course",
+                       "--check",           "--check a --grid x",  "--grid full",
+                       "--check a --solve", "--course a --check b"};
   for (const char* args : bad) {
     SCOPED_TRACE(args);
     SimRun r = sim(args);
@@ -169,6 +171,71 @@ TEST(Sim, HelpPrintsTheUsageOnStandardOutput) {
     ASSERT_FALSE(r.lines.empty());
     EXPECT_EQ(r.lines[0].rfind("usage: wraithputt-sim [--course FILE]", 0), 0u) << r.lines[0];
   }
+}
+
+std::string checkFixture(const std::string& name) {
+  return std::string(WP_SOURCE_DIR) + "/tests/data/check/" + name;
+}
+
+// --check on small walled boxes: each fails for its one reason, said on
+// standard error, and a file that cannot be read is told and fails too.
+TEST(SimCheck, StatusAndReasonsPerFile) {
+  struct Case {
+    const char* file;
+    int status;
+    const char* reason;  // on standard error; empty: nothing there
+    const char* shows;   // in the JSON line
+  };
+  const Case cases[] = {
+      {"passes.txt", 0, "",
+       "\"hole\":true,\"par\":2,\"grid\":\"coarse\",\"grid_shots\":800,"
+       "\"shots_out\":0,\"shots_unfinished\":0"},
+      {"leaks.txt", 1, "shots from the start leave the course", "\"shots_unfinished\":0"},
+      {"no_hole.txt", 1, "the course has no hole", "\"hole\":false"},
+      {"no_route.txt", 1, "no route of at most 2 strokes found",
+       "\"shots_out\":0,\"shots_unfinished\":0,\"holes_in_one\":0,\"route\":null"},
+      {"missing.txt", 1, "cannot open the course file", "\"reads_cleanly\":false"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    SimRun r = sim("--check " + checkFixture(c.file));
+    EXPECT_EQ(r.status, c.status) << r.errors;
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0].rfind("{\"file\":\"" + checkFixture(c.file) + "\",", 0), 0u) << r.lines[0];
+    EXPECT_NE(r.lines[0].find(c.shows), std::string::npos) << r.lines[0];
+    if (*c.reason) {
+      EXPECT_NE(r.errors.find(c.reason), std::string::npos) << r.errors;
+    } else {
+      EXPECT_EQ(r.errors, "");
+    }
+  }
+  SimRun leak = sim("--check " + checkFixture("leaks.txt"));
+  EXPECT_GT(field(leak.lines[0], "shots_out"), 0);
+}
+
+// Several files: a line each, in order, and one failing file fails the run;
+// the full grid is the player's 120 x 80; the route it prints holes when
+// played.
+TEST(SimCheck, SeveralFilesTheFullGridAndTheRoute) {
+  SimRun r = sim("--check " + checkFixture("passes.txt") + " " + checkFixture("no_hole.txt") +
+                 " --grid full");
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_NE(r.lines[0].find("passes.txt"), std::string::npos);
+  EXPECT_NE(r.lines[1].find("no_hole.txt"), std::string::npos);
+  EXPECT_EQ(field(r.lines[0], "grid_shots"), 9600);
+  EXPECT_NE(r.lines[0].find("\"grid\":\"full\""), std::string::npos);
+
+  const std::string& line = r.lines[0];
+  const size_t at = line.find("\"shots\":[{\"angle\":");
+  ASSERT_NE(at, std::string::npos) << line;
+  const double angle = field(line.substr(at + 10), "angle"),
+               power = field(line.substr(at + 10), "power");
+  char shot[64];
+  std::snprintf(shot, sizeof shot, "--shot %g,%g", angle, power);
+  SimRun play = sim("--course " + checkFixture("passes.txt") + " " + shot);
+  ASSERT_EQ(play.lines.size(), 1u);
+  EXPECT_NE(play.lines[0].find("\"outcome\":\"holed\""), std::string::npos) << play.lines[0];
 }
 
 TEST(Sim, FloatsRoundTrip) {

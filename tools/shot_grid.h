@@ -13,14 +13,14 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <map>
-#include <tuple>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/sound_record.h"
@@ -67,6 +67,17 @@ inline std::vector<Shot> fullGrid() {
     for (int p = 1; p <= kPowers; ++p) shots.push_back({3.0f * a, 0.5f * p});
   }
   return shots;
+}
+
+// Every third angle and every fourth power of the full grid: 40 x 20 aims,
+// a quick look at a course that still reaches every side and every speed.
+inline std::vector<Shot> coarseGrid() {
+  std::vector<Shot> coarse;
+  for (const Shot& s : fullGrid()) {
+    const int angleStep = static_cast<int>(s.angle / 3), powerStep = static_cast<int>(s.power * 2);
+    if (angleStep % 3 == 0 && powerStep % 4 == 0) coarse.push_back(s);
+  }
+  return coarse;
 }
 
 // Plays one shot with the space bar's rules from where the ball lies now,

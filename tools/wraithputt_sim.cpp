@@ -6,6 +6,7 @@
 //                  [--trace] [--max-steps N]
 //   wraithputt-sim [--course FILE] [--max-steps N] --solve [--strokes N]
 //   wraithputt-sim [--max-steps N] --replay FILE
+//   wraithputt-sim --check FILE... [--grid coarse|full]
 //
 // Standard output carries one JSON object per line: with --trace one per step,
 // and one per shot with its outcome ("rest", "holed", "out" or "timeout").
@@ -21,6 +22,10 @@
 // route found, one line per stroke, the last one holed:
 //   {"route":{"stroke":S,"angle":A,"power":P},"outcome":"rest","steps":N,"position":[x,y,z]}
 // and ends with status 1 (and says so on standard error) when it finds none.
+//
+// --check runs the checks a playable hole passes on each course file and
+// prints one JSON line per file (see course_check.h); status 0 when every file
+// passes, 1 otherwise, with the reasons on standard error.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/course_check.h"
 #include "tools/shot_grid.h"
 #include "tools/sim_json.h"
 #include "tools/sim_replay.h"
@@ -49,7 +55,13 @@ struct Options {
   bool solve = false;
   int strokes = 0;  // with --solve: search routes of up to this many strokes
   long maxSteps = 100000;
-  std::string replay;  // --replay FILE (sim_replay.h)
+  bool courseGiven = false;
+  bool maxStepsGiven = false;
+  std::string replay;                   // --replay FILE (sim_replay.h)
+  std::vector<std::string> checkFiles;  // --check FILE...
+  bool check = false;
+  bool gridGiven = false;
+  course_check::Options checkOptions;
 };
 
 // With a problem: says what is wrong and the usage on standard error, exit 2.
@@ -60,7 +72,8 @@ struct Options {
                "usage: wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...\n"
                "                      [--trace] [--max-steps N]\n"
                "       wraithputt-sim [--course FILE] [--max-steps N] --solve [--strokes N]\n"
-               "       wraithputt-sim [--max-steps N] --replay FILE\n");
+               "       wraithputt-sim [--max-steps N] --replay FILE\n"
+               "       wraithputt-sim --check FILE... [--grid coarse|full]\n");
   std::exit(problem.empty() ? 0 : 2);
 }
 
@@ -93,6 +106,7 @@ Options parseOptions(int argc, char** argv) {
       usage("");
     } else if (arg == "--course") {
       o.course = value();
+      o.courseGiven = true;
     } else if (arg == "--shot" || arg == "--launch") {
       Action a{arg == "--shot", {0, 0, 0}};
       const char* v = value();
@@ -112,6 +126,7 @@ Options parseOptions(int argc, char** argv) {
       long n = std::strtol(v, &end, 10);
       if (end == v || *end != '\0' || n < 1) usage("--max-steps takes a whole number above 0");
       o.maxSteps = n;
+      o.maxStepsGiven = true;
     } else if (arg == "--strokes") {
       const char* v = value();
       char* end = nullptr;
@@ -120,9 +135,27 @@ Options parseOptions(int argc, char** argv) {
         usage("--strokes takes a whole number from 1 to 20");
       }
       o.strokes = static_cast<int>(n);
+    } else if (arg == "--check") {
+      o.check = true;
+    } else if (arg == "--grid") {
+      const std::string v = value();
+      if (v != "coarse" && v != "full") usage("--grid takes coarse or full, not \"" + v + "\"");
+      o.checkOptions.fullGrid = v == "full";
+      o.gridGiven = true;
+    } else if (arg.rfind("-", 0) != 0) {
+      o.checkFiles.push_back(arg);  // the files --check reads, before or after it
     } else {
       usage("unknown argument \"" + arg + "\"");
     }
+  }
+  if (!o.check && !o.checkFiles.empty()) usage("unknown argument \"" + o.checkFiles[0] + "\"");
+  if (o.check) {
+    if (o.checkFiles.empty()) usage("--check needs one or more course files");
+    if (o.solve || o.trace || !o.actions.empty() || o.courseGiven || o.maxStepsGiven ||
+        o.strokes > 0 || !o.replay.empty()) {
+      usage("--check takes course files and no other option but --grid");
+    }
+    return o;
   }
   if (o.solve && (o.trace || !o.actions.empty())) {
     usage("--solve plays its own shots from the start; it takes no --shot, --launch or --trace");
@@ -131,6 +164,7 @@ Options parseOptions(int argc, char** argv) {
   if (!o.replay.empty() && (o.solve || o.trace || !o.actions.empty())) {
     usage("--replay plays the replay's own holes and shots; it takes no other shots");
   }
+  if (o.gridGiven) usage("--grid goes with --check");
   return o;
 }
 
@@ -178,6 +212,7 @@ int solve(const Options& options) {
 
 int main(int argc, char** argv) {
   Options options = parseOptions(argc, argv);
+  if (options.check) return course_check::run(options.checkFiles, options.checkOptions);
   if (options.solve) return solve(options);
   if (!options.replay.empty()) return playReplay(options.replay, options.maxSteps);
 
