@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the nine holes of the round, data/round/hole1.txt .. hole9.txt:
+"""Writes the eighteen holes of the round, data/round/hole1.txt .. hole18.txt:
 
     python3 data/make_round.py data/round
 
@@ -55,6 +55,11 @@ RAMP = (0.85, 0.55, 0.12)      # ramps: orange, easy to see from afar
 MOUND = (0.5, 0.38, 0.2)
 SAND = (0.72, 0.62, 0.38)
 HOLE_PLATE = (0.15, 0.5, 0.15)
+FELT_OLIVE = (0.32, 0.42, 0.1)
+FELT_SLATE = (0.22, 0.3, 0.42)
+POST = (0.85, 0.85, 0.78)      # posts to thread, and a gate's posts
+BANK = (0.6, 0.3, 0.45)        # a banked curve
+STEP = (0.08, 0.38, 0.3)       # every other step of a staircase
 
 
 def fmt(v):
@@ -88,6 +93,8 @@ class Hole:
         self.start = None
         self.hole_at = None
         self.cam = None
+        self.open = set()        # pairs of pieces that meet with no rail between
+        self.open_lines = []     # (axis, line, a, b): green edges left open to built surfaces
 
     # -- triangles ---------------------------------------------------------
     def tri(self, a, b, c, col, want, remark):
@@ -143,6 +150,16 @@ class Hole:
         for c in self.cells_in(x0, z0, x1, z1):
             self.blocks[c] = self.cells.pop(c)
 
+    def open_between(self, p, q):
+        """No rail where pieces p and q meet: the higher one's edge is a plain
+        drop and the lower one sees only its riser (a step, the lip of a gap)."""
+        self.open.add(frozenset((p, q)))
+
+    def open_edge(self, axis, line, a, b):
+        """No rail on the green's edge along `line` between a and b, where it
+        meets a surface built apart from the cells (a curve)."""
+        self.open_lines.append((axis, line, min(a, b), max(a, b)))
+
     def ball(self, x, z):
         self.start = (x, self.floor_at(x, z) + BALL_R + DROP, z)
 
@@ -169,20 +186,10 @@ class Hole:
             self.nofloor.add(c)
         hy = y - depth
         n = 40  # 9 degrees a segment: the bottom square's corners are segment ends
-        rp, sp = [], []
-        for k in range(n + 1):
-            a = math.radians(360 * k / n)
-            c, s = math.cos(a), -math.sin(a)
-            rp.append((x + rim * c, y, z + rim * s))
-            t = flat / max(abs(c), abs(s))
-            sp.append((x + t * c, hy, z + t * s))
-        # the green around the rim: the square minus the rim polygon
-        corners = [(x + rim, y, z - rim), (x - rim, y, z - rim), (x - rim, y, z + rim), (x + rim, y, z + rim)]
-        for k in range(n):
-            self.tri(corners[k * 4 // n], rp[k + 1], rp[k], col, (0, 1, 0), 'green around the funnel')
-        for k in range(n):
-            self.tri(rp[k], rp[k + 1], sp[k + 1], SAND, (0, 1, 0), 'funnel')
-            self.tri(rp[k], sp[k + 1], sp[k], SAND, (0, 1, 0), 'funnel')
+        rp = self.circle(x, y, z, rim, n)
+        sp = self.square(x, hy, z, flat, n)
+        self.around(x, y, z, rim, rp, col, 'green around the funnel')
+        self.band(rp, sp, SAND, 'funnel')
         for (a0, b0, a1, b1) in ((x - flat, z - flat, x + flat, z - 0.5), (x - flat, z + 0.5, x + flat, z + flat),
                                  (x - flat, z - 0.5, x - 0.5, z + 0.5), (x + 0.5, z - 0.5, x + flat, z + 0.5)):
             self.quad((a0, hy, b0), (a1, hy, b0), (a1, hy, b1), (a0, hy, b1), col, (0, 1, 0), 'funnel bottom')
@@ -190,8 +197,89 @@ class Hole:
         self.records.append('hole %s %s %s %s the hole, at the bottom of the funnel' % (
             fmt(x), fmt(hy), fmt(z), ' '.join(fmt(c) for c in HOLE_PLATE)))
 
-    def mound(self, x, z, radius, height, color=MOUND):
-        y = self.floor_at(x, z)
+    @staticmethod
+    def circle(x, y, z, r, n):
+        """n + 1 points round the circle of radius r, the first and last at +x."""
+        out = []
+        for k in range(n + 1):
+            a = math.radians(360 * k / n)
+            out.append((x + r * math.cos(a), y, z - r * math.sin(a)))
+        return out
+
+    @staticmethod
+    def square(x, y, z, half, n):
+        """The points of the square of half side `half` in the directions of circle()'s."""
+        out = []
+        for k in range(n + 1):
+            a = math.radians(360 * k / n)
+            c, s = math.cos(a), -math.sin(a)
+            t = half / max(abs(c), abs(s))
+            out.append((x + t * c, y, z + t * s))
+        return out
+
+    def around(self, x, y, z, r, ring, col, remark):
+        """The green between the square of half side r and the circle `ring`
+        inside it (n a multiple of 8, so the square's corners fall on segment ends)."""
+        n = len(ring) - 1
+        corners = [(x + r, y, z - r), (x - r, y, z - r), (x - r, y, z + r), (x + r, y, z + r)]
+        for k in range(n):
+            self.tri(corners[k * 4 // n], ring[k + 1], ring[k], col, (0, 1, 0), remark)
+
+    def band(self, outer, inner, col, remark):
+        """The surface between two rings of as many points, facing up."""
+        for k in range(len(outer) - 1):
+            self.tri(outer[k], outer[k + 1], inner[k + 1], col, (0, 1, 0), remark)
+            self.tri(outer[k], inner[k + 1], inner[k], col, (0, 1, 0), remark)
+
+    def volcano(self, x, z, base, top, height, color=MOUND):
+        """A mound of radius `base` rising `height` to a flat top of radius
+        `top` with the hole in the middle: too slow and the ball rolls back
+        down, too fast and it runs over the top and down the far side."""
+        y = self.floor_at(x + 1e-6, z + 1e-6)
+        idx = self.cells[(math.floor(x / CELL), math.floor(z / CELL))]
+        for c in self.cells_in(x - base, z - base, x + base, z + base):
+            assert self.cells.get(c) == idx
+            self.nofloor.add(c)
+        ty = y + height
+        n = 24
+        bp = self.circle(x, y, z, base, n)
+        tp = self.circle(x, ty, z, top, n)
+        self.around(x, y, z, base, bp, self.pieces[idx]['color'], 'green around the mound')
+        self.band(bp, tp, color, 'the mound\'s side')
+        self.band(tp, self.square(x, ty, z, 0.5, n), color, 'the mound\'s top')
+        self.hole_at = (x, ty, z)
+        self.records.append('hole %s %s %s %s the hole, on top of the mound' % (
+            fmt(x), fmt(ty), fmt(z), ' '.join(fmt(c) for c in HOLE_PLATE)))
+
+    def banked_turn(self, cx, cz, inner, outer, y, bank, n=16):
+        """A half turn east of x = cx about (cx, cz), from the lane north of the
+        centre (z < cz) to the lane south of it, both at height y between radii
+        inner and outer. Its floor rises toward the outer rail by up to `bank`
+        at the turn's middle and lies level where it meets the lanes."""
+        def point(r, k):
+            a = math.radians(-90 + 180 * k / n)
+            u = (r - inner) / (outer - inner)
+            return (cx + r * math.cos(a), y + bank * u * math.sin(math.pi * k / n), cz + r * math.sin(a))
+        for k in range(n):
+            a0, a1 = point(inner, k), point(inner, k + 1)
+            b0, b1 = point(outer, k), point(outer, k + 1)
+            self.quad(a0, b0, b1, a1, BANK, (0, 1, 0), 'banked turn')
+            mid = math.radians(-90 + 180 * (k + 0.5) / n)
+            out = (math.cos(mid), 0, math.sin(mid))
+            for (p0, p1, facing) in ((a0, a1, out), (b0, b1, tuple(-v for v in out))):
+                up0, up1 = p0[1] + CURB_H, p1[1] + CURB_H
+                self.quad(p0, p1, (p1[0], up1, p1[2]), (p0[0], up0, p0[2]), RAIL, facing, 'rail')
+                self.quad((p0[0], up0, p0[2]), (p1[0], up1, p1[2]), (p1[0], WALL_TOP, p1[2]),
+                          (p0[0], WALL_TOP, p0[2]), BLACK, facing, 'rail, invisible wall above')
+        self.open_edge('x', cx, cz - outer, cz - inner)
+        self.open_edge('x', cx, cz + inner, cz + outer)
+
+    def mound(self, x, z, radius, height, color=MOUND, on_wall=False):
+        if on_wall:  # standing on a wall's top
+            c = (math.floor(x / CELL), math.floor(z / CELL))
+            y = self.height(self.blocks[c], x, z) + CURB_H
+        else:
+            y = self.floor_at(x, z)
         self.records.append('outcone %s %s %s 0 %s 0 %s 0 0 %s mound' % (
             fmt(x), fmt(y), fmt(z), fmt(height), fmt(radius), ' '.join(fmt(c) for c in color)))
 
@@ -289,6 +377,14 @@ class Hole:
             def at(s, piece, axis=axis, line=line):
                 return self.height(piece, *((line, s) if axis == 'x' else (s, line)))
             lo = (at(a, p), at(b, p))
+            if q >= 0 and frozenset((p, q)) in self.open:
+                if kind == 'low':
+                    self.vertical(axis, line, a, b, lo, (at(a, q), at(b, q)), facing, SIDE, 'step',
+                                  drop_flat=True)
+                continue
+            if kind == 'edge' and any(o[0] == axis and abs(o[1] - line) < 1e-9 and o[2] - 1e-9 <= a and
+                                      b <= o[3] + 1e-9 for o in self.open_lines):
+                continue
             rail = self.pieces[p]['rail']
             kerb = (lo[0] + CURB_H, lo[1] + CURB_H)
             if kind == 'low':
@@ -460,6 +556,133 @@ def holes():
     h.mound(41, 53.5, 2, 0.8)
     h.hole(49, 53.5)
     h.camera_behind((24, 54), 6, 4.5)
+    made.append(h)
+
+    # 10. A field of posts between the tee and the hole: find a way through.
+    h = Hole(10, 3, 'a field of posts')
+    h.piece([(41, 3, 53, 19)], T_GREEN, FELT_OLIVE)
+    h.ball(47, 17.5)
+    for px, pz in ((44, 14), (47, 14), (50, 14), (45.5, 11.5), (48.5, 11.5), (44, 9), (47, 9), (50, 9)):
+        h.mound(px, pz, 0.3, 1.2, POST)
+    h.hole(47, 5)
+    h.camera_behind((47, 5), 5, 3.5)
+    made.append(h)
+
+    # 11. A jump: up a ramp and over a gap onto the landing where the hole is.
+    # A ball too slow to clear the gap drops into it; the gap's floor leans
+    # to a lane beside the ramp that brings it back down to the tee.
+    h = Hole(11, 3, 'a jump over a gap')
+    LIP = L_GREEN + 3.0
+    PIT = L_GREEN + 1.25    # the gap's floor where it meets the lane
+    h.piece([(66, 40, 74, 45)], L_GREEN, FELT_SLATE)
+    ramp = h.ramp(66, 32, 71, 40, LIP, L_GREEN, 'z')
+    lane = h.piece([(71, 32, 74, 40)], PIT - 0.125, FELT_SLATE, slope=(0.0, -(PIT - 0.125 - L_GREEN) / 8),
+                   at=(71, 32))
+    pit = h.piece([(66, 30, 74, 32)], PIT, SAND, slope=(-1 / 8, -1 / 8), at=(74, 32))
+    landing = h.piece([(66, 23, 74, 30)], LIP, FELT_SLATE)
+    for a, b in ((ramp, pit), (pit, landing), (pit, lane)):
+        h.open_between(a, b)
+    h.ball(68.5, 43)
+    h.hole(68.5, 26)
+    h.camera_behind((68.5, 30), 6, 4)
+    made.append(h)
+
+    # 12. A volcano: the hole on the flat top of a mound, reached only at the
+    # right speed.
+    h = Hole(12, 3, 'a volcano')
+    h.piece([(5, 33, 17, 49)], L_GREEN, FELT_OLIVE)
+    h.ball(11, 46.5)
+    h.volcano(11, 39, 3, 1.25, 0.75)
+    h.camera_behind((11, 39), 5, 3.5)
+    made.append(h)
+
+    # 13. Two routes from a raised tee to a raised green: the short one along a
+    # causeway a unit wide with nothing at its edges, the long one down a ramp,
+    # across the basin below and up again. A ball off the causeway lands in the
+    # basin and takes the long way, up either ramp.
+    h = Hole(13, 3, 'two routes, short and risky or long and safe')
+    UP = L_GREEN + 1.0
+    h.piece([(18, 45, 28, 49), (18, 32, 28, 36)], UP, FELT_TEAL)
+    basin = h.piece([(18, 36, 22.5, 45), (23.5, 36, 28, 45)], L_GREEN, FELT_BLUE)
+    causeway = h.piece([(22.5, 36, 23.5, 45)], UP, SAND)
+    h.ramp(18, 41, 21, 45, L_GREEN, UP, 'z')
+    h.ramp(18, 36, 21, 40, UP, L_GREEN, 'z')
+    h.ramp(25, 36, 28, 40, UP, L_GREEN, 'z')
+    h.open_between(causeway, basin)
+    h.ball(23, 47)
+    h.hole(22, 34)
+    h.camera_behind((23, 38), 5, 3.5)
+    made.append(h)
+
+    # 14. A banked turn: out along one lane, round a half turn whose floor
+    # rises toward its outer rail, and back along the other to the hole.
+    h = Hole(14, 3, 'a banked turn')
+    h.piece([(-8, 6.5, 4, 10), (-8, 12, 4, 15.5)], T_GREEN, FELT_SLATE)
+    h.banked_turn(4, 11, 1, 4.5, T_GREEN, 1.0)
+    h.ball(-6, 8.25)
+    h.hole(-4, 14)
+    h.camera_behind((4, 8.25), 5, 3.5)
+    made.append(h)
+
+    # 15. A staircase of low steps down to the hole, which hides behind two
+    # walls from alternate rails.
+    h = Hole(15, 3, 'a staircase of low steps')
+    steps = [h.piece([(17, 15, 25, 19)], T_GREEN + 1.0, FELT_TEAL)]
+    for k, (z0, z1) in enumerate(((13, 15), (11, 13), (9, 11))):
+        steps.append(h.piece([(17, z0, 25, z1)], T_GREEN + 0.75 - 0.25 * k, STEP if k % 2 == 0 else FELT_TEAL))
+    steps.append(h.piece([(17, 3, 25, 9)], T_GREEN, FELT_TEAL))
+    for a, b in zip(steps, steps[1:]):
+        h.open_between(a, b)
+    h.block(17, 7, 23, 7.5)
+    h.block(19, 4.5, 25, 5)
+    h.ball(21, 17.5)
+    h.hole(22, 4)
+    h.camera_behind((21, 9), 5, 3.5)
+    made.append(h)
+
+    # 16. A gate in a wall across the green, its posts either side; the hole
+    # lies beyond, behind a short wall.
+    h = Hole(16, 3, 'a gate in a wall')
+    h.piece([(40, 44.5, 56, 49.5)], L_GREEN, FELT_OLIVE)
+    h.block(48, 44.5, 48.5, 45.5)
+    h.block(48, 47, 48.5, 49.5)
+    for pz in (45.25, 47.25):
+        h.mound(48.25, pz, 0.25, 1.2, POST, on_wall=True)
+    h.block(52, 47, 52.5, 49.5)
+    h.ball(41.5, 47)
+    h.hole(54, 48.5)
+    h.camera_behind((48, 46.25), 5, 3.5)
+    made.append(h)
+
+    # 17. Over a ridge: the green rises to a crest and falls away beyond it,
+    # so a putt across it breaks one way, then the other. Level strips along
+    # the rails, as on the slope of hole 6; a wall from the west rail sends
+    # the ball over the crest, and another guards the hole from the south.
+    h = Hole(17, 3, 'a green that breaks two ways')
+    G = 1 / 16
+    h.piece([(62, 3, 63, 19)], T_GREEN, FELT_BLUE)
+    h.piece([(63, 3, 69, 19)], T_GREEN, FELT_BLUE, slope=(G, 0.0), at=(63, 0))
+    h.piece([(69, 3, 74, 19)], T_GREEN + 6 * G, FELT_BLUE, slope=(-G, 0.0), at=(69, 0))
+    h.piece([(74, 3, 77, 19)], T_GREEN + G, FELT_BLUE)
+    h.block(62, 11, 70, 11.5)
+    h.block(74, 7, 77, 7.5)
+    h.ball(62.5, 17.5)
+    h.hole(75.5, 5)
+    h.camera_behind((69, 10), 5, 3.5)
+    made.append(h)
+
+    # 18. The long finishing hole: through a gap at one end of a wall, a gap
+    # at the other end of the next, and up a ramp to the hole on a plateau.
+    h = Hole(18, 4, 'a long finish in three good strokes')
+    TOP = L_GREEN + 0.75
+    h.piece([(-8, 32, 4, 57)], L_GREEN, FELT_SLATE)
+    h.block(-8, 49, 0, 50)
+    h.block(-4, 41, 4, 42)
+    h.piece([(-1, 32, 4, 36)], TOP, FELT_PURPLE)
+    h.ramp(0.5, 36, 2.5, 39, TOP, L_GREEN, 'z')
+    h.ball(-6, 55)
+    h.hole(1.5, 33.5)
+    h.camera_behind((2, 49), 6, 4.5)
     made.append(h)
     return made
 

@@ -31,10 +31,12 @@ struct HoleSpec {
   bool mayHoleInOne;
 };
 
-// What the round is meant to be; the files must agree.
+// What the round is meant to be, the front nine and the back nine; the files
+// must agree.
 constexpr HoleSpec kRound[] = {
-    {1, 2, false}, {2, 3, true},  {3, 3, false}, {4, 3, false}, {5, 2, true},
-    {6, 3, true},  {7, 3, false}, {8, 3, false}, {9, 4, false},
+    {1, 2, false},  {2, 3, true},   {3, 3, false},  {4, 3, false},  {5, 2, true},   {6, 3, true},
+    {7, 3, false},  {8, 3, false},  {9, 4, false},  {10, 3, true},  {11, 3, true},  {12, 3, true},
+    {13, 3, false}, {14, 3, false}, {15, 3, false}, {16, 3, false}, {17, 3, false}, {18, 4, false},
 };
 constexpr int kHoles = sizeof kRound / sizeof kRound[0];
 
@@ -58,7 +60,7 @@ constexpr Nine nine(int first) {
 static_assert(nine(0).holesInOne <= 3 && nine(9).holesInOne <= 3,
               "a hole in one on at most three of each nine");
 static_assert(nine(0).par >= 25 && nine(0).par <= 30, "the front nine's par is 25 to 30");
-static_assert(kHoles < 18 || (nine(9).par >= 27 && nine(9).par <= 33),
+static_assert(kHoles == 18 && (nine(9).par >= 27 && nine(9).par <= 33),
               "the back nine's par is 27 to 33");
 
 std::string holeFile(int number) {
