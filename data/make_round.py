@@ -560,12 +560,13 @@ def holes():
 
     # 10. A field of posts between the tee and the hole: find a way through.
     h = Hole(10, 3, 'a field of posts')
-    h.piece([(41, 3, 53, 19)], T_GREEN, FELT_OLIVE)
-    h.ball(47, 17.5)
-    for px, pz in ((44, 14), (47, 14), (50, 14), (45.5, 11.5), (48.5, 11.5), (44, 9), (47, 9), (50, 9)):
+    h.piece([(41, 3, 48, 19)], T_GREEN, FELT_OLIVE)
+    h.ball(44.5, 17.5)
+    for px, pz in ((42.5, 14), (44.5, 14), (46.5, 14), (43.5, 11.5), (45.5, 11.5), (42.5, 9), (44.5, 9),
+                   (46.5, 9)):
         h.mound(px, pz, 0.3, 1.2, POST)
-    h.hole(47, 5)
-    h.camera_behind((47, 5), 5, 3.5)
+    h.hole(44.5, 5)
+    h.camera_behind((44.5, 5), 5, 3.5)
     made.append(h)
 
     # 11. A jump: up a ramp and over a gap onto the landing where the hole is.
@@ -590,10 +591,10 @@ def holes():
     # 12. A volcano: the hole on the flat top of a mound, reached only at the
     # right speed.
     h = Hole(12, 3, 'a volcano')
-    h.piece([(5, 33, 17, 49)], L_GREEN, FELT_OLIVE)
-    h.ball(11, 46.5)
-    h.volcano(11, 39, 3, 1.25, 0.75)
-    h.camera_behind((11, 39), 5, 3.5)
+    h.piece([(7, 33, 17, 49)], L_GREEN, FELT_OLIVE)
+    h.ball(12, 46.5)
+    h.volcano(12, 39, 3, 1.25, 0.75)
+    h.camera_behind((12, 39), 5, 3.5)
     made.append(h)
 
     # 13. Two routes from a raised tee to a raised green: the short one along a
@@ -617,11 +618,11 @@ def holes():
     # 14. A banked turn: out along one lane, round a half turn whose floor
     # rises toward its outer rail, and back along the other to the hole.
     h = Hole(14, 3, 'a banked turn')
-    h.piece([(-8, 6.5, 4, 10), (-8, 12, 4, 15.5)], T_GREEN, FELT_SLATE)
-    h.banked_turn(4, 11, 1, 4.5, T_GREEN, 1.0)
-    h.ball(-6, 8.25)
-    h.hole(-4, 14)
-    h.camera_behind((4, 8.25), 5, 3.5)
+    h.piece([(-5, 6.5, 7, 10), (-5, 12, 7, 15.5)], T_GREEN, FELT_SLATE)
+    h.banked_turn(7, 11, 1, 4.5, T_GREEN, 1.0)
+    h.ball(-3, 8.25)
+    h.hole(-1, 14)
+    h.camera_behind((7, 8.25), 5, 3.5)
     made.append(h)
 
     # 15. A staircase of low steps down to the hole, which hides behind two
@@ -675,14 +676,14 @@ def holes():
     # at the other end of the next, and up a ramp to the hole on a plateau.
     h = Hole(18, 4, 'a long finish in three good strokes')
     TOP = L_GREEN + 0.75
-    h.piece([(-8, 32, 4, 57)], L_GREEN, FELT_SLATE)
-    h.block(-8, 49, 0, 50)
-    h.block(-4, 41, 4, 42)
-    h.piece([(-1, 32, 4, 36)], TOP, FELT_PURPLE)
-    h.ramp(0.5, 36, 2.5, 39, TOP, L_GREEN, 'z')
-    h.ball(-6, 55)
-    h.hole(1.5, 33.5)
-    h.camera_behind((2, 49), 6, 4.5)
+    h.piece([(-6, 32, 6, 57)], L_GREEN, FELT_SLATE)
+    h.block(-6, 49, 2, 50)
+    h.block(-2, 41, 6, 42)
+    h.piece([(1, 32, 6, 36)], TOP, FELT_PURPLE)
+    h.ramp(2.5, 36, 4.5, 39, TOP, L_GREEN, 'z')
+    h.ball(-4, 55)
+    h.hole(3.5, 33.5)
+    h.camera_behind((4, 49), 5, 4)
     made.append(h)
     return made
 

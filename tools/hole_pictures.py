@@ -3,7 +3,7 @@
 
     tools/hole_pictures.py BUILD_DIR OUT_DIR [MAP_TOOL]
 
-For each data/round/holeN.txt the built game is started under a private Xvfb
+For each holeN.txt in the build's game/round/ the built game is started under a private Xvfb
 server in a scratch folder that holds the game's assets and the hole as its
 config.txt, so the window opens on the hole's own camera; the 600 x 600
 window is saved as OUT_DIR/holeN-start.png. With MAP_TOOL (a script that
@@ -13,6 +13,7 @@ the map is drawn too and turned into OUT_DIR/holeN-map.png by rsvg-convert
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -22,8 +23,6 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from xsession import Failure, GameSession  # noqa: E402
-
-HOLES = 9
 
 
 def scratch_for(game_dir, hole):
@@ -64,11 +63,14 @@ def main(argv):
     out = argv[2]
     tool = argv[3] if len(argv) > 3 else None
     os.makedirs(out, exist_ok=True)
-    for n in range(1, HOLES + 1):
-        hole = os.path.join(game_dir, "round", "hole%d.txt" % n)
-        if not os.path.exists(hole):
-            sys.stderr.write("%s: not found (build the game first)\n" % hole)
-            return 1
+    round_dir = os.path.join(game_dir, "round")
+    names = os.listdir(round_dir) if os.path.isdir(round_dir) else []
+    numbers = sorted(int(m.group(1)) for m in map(re.compile(r"hole(\d+)\.txt$").match, names) if m)
+    if not numbers:
+        sys.stderr.write("%s: no holes (build the game first)\n" % round_dir)
+        return 1
+    for n in numbers:
+        hole = os.path.join(round_dir, "hole%d.txt" % n)
         picture = os.path.join(out, "hole%d-start.png" % n)
         try:
             start_view(game_dir, hole, picture)

@@ -5,10 +5,10 @@ way a player plays them (Xvfb, xdotool, xwd; see game_e2e.py).
   round_e2e.py --game PATH --sim PATH --fixtures DIR --scenario NAME
                [--round DIR] [--shots DIR]
 
-round:        plays a round with the simulator's shots: the nine holes of
-              DIR/hole1.txt .. hole9.txt when --round names a folder that holds
-              them, else the small hole-in-one fixtures; an unreadable file in
-              the list is skipped. Checks the status line, the holed line,
+round:        plays a round with the simulator's shots: every DIR/holeN.txt in
+              the order of N when --round names a folder that holds hole1.txt,
+              else the small hole-in-one fixtures; an unreadable file in the
+              list is skipped. Checks the status line, the holed line,
               Return to the next hole, the scorecard and the round again; the
               keys line on the first hole until the first stroke; v's marks of
               the ball and the hole on every hole; after each rest the eye
@@ -33,6 +33,7 @@ players:      two players on the three small fixtures, then four on the
 """
 
 import argparse
+import concurrent.futures
 import glob
 import hashlib
 import json
@@ -205,22 +206,42 @@ def par_of(path):
 # ----------------------------------------------------------------- scenarios
 
 
+def round_holes(round_dir):
+    """The holes of the shipped round, hole1.txt, hole2.txt, ... in the order
+    of their numbers; none when there is no hole1.txt."""
+    if not round_dir or not os.path.exists(os.path.join(round_dir, "hole1.txt")):
+        return []
+    numbers = sorted(int(m.group(1)) for m in map(re.compile(r"hole(\d+)\.txt$").match,
+                                                  os.listdir(round_dir)) if m)
+    return [os.path.join(round_dir, "hole%d.txt" % n) for n in numbers]
+
+
 def scenario_round(s, sim, fixtures, round_dir, shots_dir):
-    nine = [os.path.join(round_dir, "hole%d.txt" % i) for i in range(1, 10)] if round_dir else []
-    if nine and all(os.path.exists(f) for f in nine):
-        sources = nine
-    else:
+    sources = round_holes(round_dir)
+    if not sources:
         sources = [os.path.join(fixtures, "round_hole%d.txt" % i) for i in (1, 2, 3)]
     names = []
     for i, src in enumerate(sources):
         names.append("hole%d.txt" % (i + 1))
         shutil.copy(src, os.path.join(s.scratch, names[-1]))
     pars = [par_of(src) for src in sources]
-    plans = [solve(sim, src, par) for src, par in zip(sources, pars)]
+    # The solver searches the later holes while the earlier ones are played.
+    solver = concurrent.futures.ThreadPoolExecutor(max_workers=1)
+    plans = [solver.submit(solve, sim, src, par) for src, par in zip(sources, pars)]
+    try:
+        play_scenario_round(s, sources, names, pars, plans, shots_dir)
+    finally:
+        # A failure leaves the holes not yet searched unsearched.
+        solver.shutdown(wait=False, cancel_futures=True)
+
+
+def play_scenario_round(s, sources, names, pars, plans, shots_dir):
     if sources[0].endswith("round_hole1.txt"):
         # A miss first, off the edge and back to the start: the status line
         # then counts the second stroke.
-        plans[0] = [(90, 0.5, None)] + plans[0]
+        first = plans[0].result()
+        plans[0] = concurrent.futures.Future()
+        plans[0].set_result([(90, 0.5, None)] + first)
     # An unreadable hole in the list is told once and left out.
     s.args = [names[0], "missing.txt"] + names[1:]
     s.start_game()
@@ -231,7 +252,8 @@ def scenario_round(s, sim, fixtures, round_dir, shots_dir):
     points = [course_points(src) for src in sources]
 
     def play_round(first_pass):
-        for number, (name, plan) in enumerate(zip(names, plans), 1):
+        for number, (name, planned) in enumerate(zip(names, plans), 1):
+            plan = planned.result()
             if number > 1:
                 next_hole(s, name)
             tee = s.wait_for(status_shown, "hole %d: no status line while aiming" % number,
