@@ -1,5 +1,5 @@
-# The round's nine holes: every aim from each start, the solver's route in
-# par, through the real simulator.
+# The round's eighteen holes: wraithputt-sim --check on every aim from each
+# start and the route in par it finds, played through the real simulator.
 find_package(Threads REQUIRED)
 wp_unit_test(test_round_holes round_holes_test.cpp)
 target_link_libraries(test_round_holes PRIVATE Threads::Threads)

@@ -2,7 +2,7 @@
 # keys, then the round and the camera keys end to end (tests/e2e/round_e2e.py).
 wp_unit_test(test_round round_test.cpp)
 
-# The round scenario plays data/round/ when it holds the nine holes, else the
+# The round scenario plays the holes of data/round/ when it holds them, else the
 # small fixtures; the screenshots it takes are kept in e2e-shots/.
 if(WRAITHPUTT_GAME AND Python3_FOUND)
   foreach(scenario round options camera_keys records players)
