@@ -146,7 +146,7 @@ TEST(Sim, OnceHoledLaterShotsAreNotTaken) {
 TEST(Sim, UsageErrorsAndMissingCourses) {
   const char* bad[] = {"--shot 1",          "--shot a,b",          "--launch 1,2",
                        "--max-steps 0",     "--frobnicate",        "--course",
-                       "--check",           "--check a --grid x",  "--grid full",
+                       "--check",           "--check a --grid x",  "--grid coarse",
                        "--check a --solve", "--course a --check b"};
   for (const char* args : bad) {
     SCOPED_TRACE(args);
