@@ -59,7 +59,7 @@ FELT_OLIVE = (0.32, 0.42, 0.1)
 FELT_SLATE = (0.22, 0.3, 0.42)
 POST = (0.85, 0.85, 0.78)      # posts to thread, and a gate's posts
 BANK = (0.6, 0.3, 0.45)        # a banked curve
-STEP = (0.08, 0.38, 0.3)       # every other step of a staircase
+STEP = (0.3, 0.62, 0.4)        # every other step of a staircase
 
 
 def fmt(v):
@@ -638,7 +638,7 @@ def holes():
     h.block(19, 4.5, 25, 5)
     h.ball(21, 17.5)
     h.hole(22, 4)
-    h.camera_behind((21, 9), 5, 3.5)
+    h.camera_behind((21, 9), 5, 4.5)
     made.append(h)
 
     # 16. A gate in a wall across the green, its posts either side; the hole
