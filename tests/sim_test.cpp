@@ -144,10 +144,10 @@ TEST(Sim, OnceHoledLaterShotsAreNotTaken) {
 }
 
 TEST(Sim, UsageErrorsAndMissingCourses) {
-  const char* bad[] = {"--shot 1",          "--shot a,b",          "--launch 1,2",
-                       "--max-steps 0",     "--frobnicate",        "--course",
-                       "--check",           "--check a --grid x",  "--grid coarse",
-                       "--check a --solve", "--course a --check b"};
+  const char* bad[] = {"--shot 1",          "--shot a,b",           "--launch 1,2",
+                       "--max-steps 0",     "--frobnicate",         "--course",
+                       "--check",           "--check a --grid x",   "--grid coarse",
+                       "--check a --solve", "--course a --check b", "course.txt"};
   for (const char* args : bad) {
     SCOPED_TRACE(args);
     SimRun r = sim(args);
@@ -217,8 +217,8 @@ TEST(SimCheck, StatusAndReasonsPerFile) {
 // the full grid is the player's 120 x 80; the route it prints holes when
 // played.
 TEST(SimCheck, SeveralFilesTheFullGridAndTheRoute) {
-  SimRun r = sim("--check " + checkFixture("passes.txt") + " " + checkFixture("no_hole.txt") +
-                 " --grid full");
+  SimRun r =
+      sim("--grid full " + checkFixture("passes.txt") + " --check " + checkFixture("no_hole.txt"));
   EXPECT_EQ(r.status, 1);
   ASSERT_EQ(r.lines.size(), 2u);
   EXPECT_NE(r.lines[0].find("passes.txt"), std::string::npos);
