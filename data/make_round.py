@@ -14,17 +14,23 @@ that reaches the sky, so that no ball can jump out); where a piece meets a
 higher one without a ramp it raises the riser and the upper piece's rail;
 where the green stands above the courtyard's ground it adds the green's side
 down to the ground. Blocks are cells taken out of the green and capped:
-baffles and walls inside the green. The hole is cut out of the floor at a
-cell corner. Faces are one-sided, so every triangle is turned to face the
-side the ball comes from (checked as it is written).
+baffles and walls inside the green. Two pieces may be told to meet with no
+rail between them: the higher one's edge is then a plain drop (a step down,
+the lip of a gap). The hole is cut out of the floor at a cell corner, or
+stands on the flat top of a mound; a banked half turn, built apart from the
+cells, joins two lanes whose ends are left open to it. Faces are one-sided,
+so every triangle is turned to face the side the ball comes from (checked as
+it is written).
 
 The greens stand a little above the courtyard's drawn ground, so the two
 never fight over the same depth, and they and their rails have colours of
 their own, apart from the paving, the lawn and the brick.
 
-After a change, run the course tests: they play every aim from each start
-and check that no shot leaves the course or runs over 30 seconds, that the
-solver holes every hole in par, and how many holes can be made in one.
+After a change, run `wraithputt-sim --check --grid full data/round/holeN.txt`
+or the course tests, which run it on every hole: they play every aim from
+each start and check that no shot leaves the course or runs over 30 seconds,
+that the solver holes every hole in par, and how many holes can be made in
+one.
 """
 import math
 import os
