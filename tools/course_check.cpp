@@ -3,11 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "course/course_reader.h"
 #include "tools/shot_grid.h"
 #include "world/golf_world.h"
 
@@ -52,17 +50,6 @@ std::string number(double d) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.9g", d);
   return buf;
-}
-
-int countHoles(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  shot_grid::NullBuffer nowhere;
-  std::ostream quiet(&nowhere);
-  CourseReader reader(in, file, quiet);
-  CourseRecord r;
-  int holes = 0;
-  while (reader.next(r)) holes += r.kind == CourseRecordKind::Hole;
-  return holes;
 }
 
 struct Tally {
@@ -128,8 +115,8 @@ bool checkFile(const std::string& file, const Options& options) {
   }
   pass = pass && clean;
 
-  const bool hole = read && countHoles(file) > 0;
-  if (read && !hole) std::fprintf(stderr, "%s: the course has no hole\n", file.c_str());
+  // The reader has said so if there is none.
+  const bool hole = read && world.hasHole;
   pass = pass && hole;
 
   const std::vector<shot_grid::Shot> grid =
