@@ -477,11 +477,13 @@ def holes():
     h.camera_behind((5, 9), 5, 4)
     made.append(h)
 
-    # 2. A mound in the straight line to the hole.
+    # 2. A mound in the straight line to the hole. It stands a unit east of
+    # that line, so that a putt aimed straight at the hole runs off its west
+    # flank and past: the ace is there for one who reads the slope.
     h = Hole(2, 3, 'a mound to go around')
     h.piece([(14, 3, 28, 19)], T_GREEN, FELT_BLUE)
     h.ball(21, 16)
-    h.mound(21, 11.5, 3, 1.0)
+    h.mound(22, 11.5, 3, 1.0)
     h.hole(21, 5.5)
     h.camera_behind((21, 6), 5, 3.5)
     made.append(h)

@@ -5,8 +5,10 @@
 // course or rolls for ever).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -19,6 +21,23 @@
 namespace course_checks {
 
 inline constexpr long kMaxSteps = 3000;  // 30 simulated seconds
+
+// The hole files shipped in data/round/, in name order: whatever holes the
+// round holds today.
+inline std::vector<std::string> shippedHoles() {
+  std::vector<std::string> files;
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::string(WP_SOURCE_DIR) + "/data/round")) {
+    if (e.path().extension() == ".txt") files.push_back(e.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// "hole2" for .../data/round/hole2.txt: the tests' names for shippedHoles().
+inline std::string holeFileStem(const testing::TestParamInfo<std::string>& info) {
+  return std::filesystem::path(info.param).stem().string();
+}
 
 // A course read into a world of its own, with the reader's diagnostics
 // collected instead of printed.

@@ -20,6 +20,7 @@
 #include "tests/view_checks.h"
 #include "tools/shot_grid.h"
 #include "world/golf_world.h"
+#include "world/round.h"
 
 namespace {
 
@@ -210,6 +211,31 @@ TEST_P(RoundHole, PassesTheCourseCheckInItsPar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Round, RoundHole, testing::ValuesIn(kRound), holeName);
+
+// Every hole the round ships, as the game starts it: the aim the round turns
+// towards the hole and the starting power. Pressing space on the tee must not
+// hole: where a hole can be made in one, the player has to find the shot.
+class HoleStart : public testing::TestWithParam<std::string> {};
+
+TEST_P(HoleStart, TheShotItStartsAimedWithDoesNotHole) {
+  std::ostringstream console, errors;
+  GolfWorld::hooks = WorldHooks{};
+  GolfWorld::hooks.console = &console;
+  GolfRound round({GetParam()}, errors);
+  GolfWorld world;
+  world.round = &round;
+  ASSERT_TRUE(round.start(world, 0)) << errors.str();
+  ASSERT_EQ(world.aimPower, AIM_POWER_START);
+  const shot_grid::ShotResult r =
+      shot_grid::playFromHere(world, {world.aimAngle, world.aimPower}, kMaxSteps);
+  GolfWorld::hooks = WorldHooks{};
+  EXPECT_TRUE(r.outcome != shot_grid::Outcome::Holed)
+      << "space on the tee, aimed at " << r.shot.angle << " degrees at power " << r.shot.power
+      << ", holes in one";
+  EXPECT_EQ(errors.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Round, HoleStart, testing::ValuesIn(shippedHoles()), holeFileStem);
 
 // --solve --strokes: what it refuses, and a course it cannot solve: the hole
 // hangs overhead, out of reach of a ball on a floor one unit square.

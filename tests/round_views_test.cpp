@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,20 +22,6 @@
 namespace {
 
 using namespace course_checks;
-
-std::vector<std::string> shippedHoles() {
-  std::vector<std::string> files;
-  for (const auto& e :
-       std::filesystem::directory_iterator(std::string(WP_SOURCE_DIR) + "/data/round")) {
-    if (e.path().extension() == ".txt") files.push_back(e.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::string holeName(const testing::TestParamInfo<std::string>& info) {
-  return std::filesystem::path(info.param).stem().string();
-}
 
 class ShippedHole : public testing::TestWithParam<std::string> {};
 
@@ -128,6 +113,6 @@ TEST_P(ShippedHole, CAndVShowTheBallAndTheHoleFromTheStartAndWhereShotsRest) {
   view_checks::expectViewsShowTheBall(w, places, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Round, ShippedHole, testing::ValuesIn(shippedHoles()), holeName);
+INSTANTIATE_TEST_SUITE_P(Round, ShippedHole, testing::ValuesIn(shippedHoles()), holeFileStem);
 
 }  // namespace
