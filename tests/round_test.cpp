@@ -571,7 +571,7 @@ TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
   EXPECT_EQ(round.holedLines(),
             Lines({"Hole 1 of 2, par 2. Total 2 (par 5). Return: next hole", "New best"}));
   press('\r');
-  playShots(*world, {{270, 39}});
+  playShots(*world, {{273, 37.5f}});
   ASSERT_TRUE(world->won);
   EXPECT_EQ(round.holedLines(),
             Lines({"Round over: 3 strokes, par 5, best 3. Return: play again", "New best"}));
@@ -608,7 +608,7 @@ TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
   EXPECT_TRUE(world->wraith.holed);
   EXPECT_EQ(round.standingLine(), "Equals your best");
   press('\r');
-  playShots(*world, {{270, 39}});
+  playShots(*world, {{273, 37.5f}});
   EXPECT_EQ(round.holedLines(), Lines({"Round over: 3 strokes, par 5, best 3. Return: play again",
                                        "Equals your best"}));
   EXPECT_EQ(records.best("ann", round.hole(0).hash)->strokes, 2);
@@ -673,7 +673,7 @@ TEST_F(RoundTest, AReplayShootsItsOwnStrokes) {
   Replay replay;
   replay.name = "ann";
   replay.holes = {{"", hole1, {{33, 13}, {129, 31.5f}}, {Outcome::Rest, Outcome::Holed}},
-                  {"", hole2, {{270, 39}}, {Outcome::Holed}}};
+                  {"", hole2, {{273, 37.5f}}, {Outcome::Holed}}};
   GolfRound round({hole1, hole2}, std::cerr);
   round.setReplay(replay);
   world->round = &round;
@@ -717,7 +717,7 @@ TEST_F(RoundTest, AReplayShootsItsOwnStrokes) {
   press('\r');
   EXPECT_EQ(round.current(), 1u);
   tick(0);
-  EXPECT_EQ(world->aimAngle, 270);
+  EXPECT_EQ(world->aimAngle, 273);
 }
 
 // The command line of `wraithputt ARGS...`.

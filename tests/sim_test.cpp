@@ -260,7 +260,7 @@ TEST(Sim, ReplayPlaysEachHoleAndSaysWhereItDiffers) {
   const std::string hash2 = platform::sha256Hex(bytes);
   const std::string good = "wraithputt replay 1\nname ann\nhole " + hash1 + " " + hole1 +
                            "\nshot 33 13 rest\nshot 129 31.5 holed\nhole " + hash2 + " " + hole2 +
-                           "\nshot 270 39 holed\n";
+                           "\nshot 273 37.5 holed\n";
 
   SimRun r = sim("--replay " + course("good_replay.txt", good));
   EXPECT_EQ(r.status, 0) << r.errors;
@@ -288,7 +288,7 @@ TEST(Sim, ReplayPlaysEachHoleAndSaysWhereItDiffers) {
       {hole1, hole1 + ".gone", 1, "hole 1: cannot read the course file " + hole1 + ".gone\n"},
       {hash2, std::string(64, '0'), 1,
        "hole 2: the course file " + hole2 + " is not the one played (its hash differs)\n"},
-      {"shot 270 39", "shot 270 39 x", 2,
+      {"shot 273 37.5", "shot 273 37.5 x", 2,
        "line 7: a shot is an angle, a power and rest, out or holed\n"},
       {"name ann\n", "", 2, "line 6: the replay names no player\n"},
       {"wraithputt replay 1", "wraithputt records 1", 2,

@@ -141,19 +141,19 @@ TEST_F(WraithTest, TheWraithsPathIsTheBestPlayedAlone) {
 TEST_F(WraithTest, AHoledBallWaitsForTheWraithToo) {
   auto w = std::make_unique<GolfWorld>();
   ASSERT_TRUE(w->readFile(WP_SOURCE_DIR "/data/round/hole2.txt"));
-  w->wraith.shots = {{90, 40}};  // rests after 464 steps, not in
+  w->wraith.shots = {{90, 40}};  // rests after 1157 steps, not in
   w->reset();
-  w->aimAngle = 270;
-  w->aimPower = 39;  // holes in 155 steps
+  w->aimAngle = 273;
+  w->aimPower = 37.5;  // holes in 285 steps
   w->keyboard(' ', 0, 0);
   int steps = 0;
   while (!w->won && steps < 1000) w->timeStep(), ++steps;
   ASSERT_TRUE(w->won);
-  EXPECT_EQ(steps, 155);
+  EXPECT_EQ(steps, 285);
   EXPECT_FALSE(w->paused);
   EXPECT_TRUE(w->wraith.rolling);
   while (!w->paused && steps < 2000) w->timeStep(), ++steps;
-  EXPECT_EQ(steps, 464);
+  EXPECT_EQ(steps, 1157);
   EXPECT_TRUE(w->won);
   EXPECT_FALSE(w->wraith.holed);
   EXPECT_EQ(w->outcomes, std::vector<Outcome>{Outcome::Holed});

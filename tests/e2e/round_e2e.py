@@ -576,7 +576,7 @@ def scenario_options(s):
 
 
 # The solver's routes on the shipped round's first two holes (par 2 and 3).
-RECORD_ROUTES = [[(33, 13.0), (129, 31.5)], [(270, 39.0)]]
+RECORD_ROUTES = [[(33, 13.0), (129, 31.5)], [(273, 37.5)]]
 RECORD_CARD = "Hole 1 par 2: 2%s\nHole 2 par 3: 1%s\nTotal par 5: 3%s\n"
 
 
@@ -668,7 +668,7 @@ def scenario_records(s, sim, round_dir, shots_dir):
     lines = [json.loads(line) for line in r.stdout.splitlines()]
     played = [(x["angle"], x["power"], x["outcome"]) for x in lines if "stroke" in x]
     check(r.returncode == 0 and played == [(33, 13, "rest"), (129, 31.5, "holed"),
-                                           (270, 39, "holed")],
+                                           (273, 37.5, "holed")],
           "wraithputt-sim --replay: status %d, %s\n%s" % (r.returncode, r.stdout, r.stderr))
 
     # The second round: the wraith plays the best beside a different first
