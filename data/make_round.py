@@ -597,12 +597,13 @@ def holes():
     made.append(h)
 
     # 12. A volcano: the hole on the flat top of a mound, reached only at the
-    # right speed.
+    # right speed. It stands far enough from the tee that the starting power
+    # falls short of that speed.
     h = Hole(12, 3, 'a volcano')
     h.piece([(7, 33, 17, 49)], L_GREEN, FELT_OLIVE)
     h.ball(12, 46.5)
-    h.volcano(12, 39, 3, 1.25, 0.75)
-    h.camera_behind((12, 39), 5, 3.5)
+    h.volcano(12, 38, 3, 1.25, 0.75)
+    h.camera_behind((12, 38), 5, 3.5)
     made.append(h)
 
     # 13. Two routes from a raised tee to a raised green: the short one along a
