@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tools/shot_grid.h"
+#include "tools/sim_json.h"
 #include "world/golf_world.h"
 
 namespace course_check {
@@ -28,23 +29,6 @@ class QuietErrors {
   shot_grid::NullBuffer quiet_;
   std::streambuf* saved_;
 };
-
-std::string jsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 std::string number(double d) {
   char buf[32];
@@ -180,7 +164,7 @@ bool checkFile(const std::string& file, const Options& options) {
       "\"grid\":\"%s\",\"grid_shots\":%d,\"shots_out\":%d,\"shots_unfinished\":%d,"
       "\"holes_in_one\":%d,\"route\":%s,\"route_rest_shots\":%d,\"route_rest_out\":%d,"
       "\"route_rest_unfinished\":%d,\"seconds\":%.2f}\n",
-      jsonString(file).c_str(), clean ? "true" : "false", read ? world.triangles.size() : 0,
+      sim_json::quoted(file).c_str(), clean ? "true" : "false", read ? world.triangles.size() : 0,
       hole ? "true" : "false", world.holePar > 0 ? std::to_string(world.holePar).c_str() : "null",
       options.fullGrid ? "full" : "coarse", start.shots, start.out, start.unfinished, start.holed,
       routeJson.c_str(), rests.shots, rests.out, rests.unfinished, seconds);
