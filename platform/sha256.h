@@ -7,4 +7,8 @@ namespace platform {
 
 std::string sha256Hex(const std::string& bytes);
 
+// The same of a regular file's bytes, read in blocks so that a course of a
+// hundred megabytes is never held twice; empty when it cannot be read.
+std::string sha256HexOfFile(const std::string& path);
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <numeric>
 #include <system_error>
@@ -30,12 +31,6 @@ std::string scoreText(const RoundPlayer::Hole& h) {
 
 std::string strokesText(int strokes) {
   return std::to_string(strokes) + (strokes == 1 ? " stroke" : " strokes");
-}
-
-// The hash of the course file's bytes; empty when it cannot be read.
-std::string fileHash(const std::string& file) {
-  std::string bytes;
-  return readWholeFile(file, bytes) ? platform::sha256Hex(bytes) : "";
 }
 
 // How long a replayed stroke's aim shows before it is shot.
@@ -113,9 +108,16 @@ bool GolfRound::start(GolfWorld& world, size_t index) {
       std::cerr << holes_[i].file << ": cannot open the course file: " << problem << "; hole "
                 << i + 1 << " is left out\n";
     }
-    const std::string hash = records_ && problem.empty() ? fileHash(holes_[i].file) : "";
+    // The hash is worked out beside the reading: on a course of a million
+    // triangles either takes most of a second before the first frame.
+    std::future<std::string> hashing;
+    if (records_ && problem.empty()) {
+      hashing = std::async(std::launch::async, platform::sha256HexOfFile, holes_[i].file);
+    }
     // readFile says on standard error why, for a file it cannot read after all.
-    if (!problem.empty() || !world.readFile(holes_[i].file, holes_[i].file)) {
+    const bool read = problem.empty() && world.readFile(holes_[i].file, holes_[i].file);
+    const std::string hash = hashing.valid() ? hashing.get() : "";
+    if (!read) {
       holes_[i].leftOut = true;
       continue;
     }
