@@ -121,6 +121,54 @@ TEST_F(CourseFile, TriangleRecordKeepsCornerOrderAndColour) {
   EXPECT_EQ(t.normal(), Tuple(0, 1, 0));
 }
 
+// A large course's triangles are made on a second thread in batches; cones
+// and holes between them add their own triangles. The list must come out as
+// if every record were applied in turn, whatever the batch boundaries, with
+// a record skipped and a cut one dropped as on a small course.
+TEST_F(CourseFile, ALargeCourseReadsAsItsRecordsInOrder) {
+  std::ostringstream text;
+  text.precision(9);  // every float as it is
+  GolfWorld expected;
+  ASSERT_EQ(read("").triangles, kFixed);
+  expected.triangles = world.triangles;
+  auto triangle = [&](int i) {
+    const float x = static_cast<float>(i % 100), z = static_cast<float>(i / 100);
+    const Tuple a(x, 0.01f * static_cast<float>(i % 7), z), b(x, 0, z + 1), c(x + 1, 0, z);
+    const Tuple colour(0.1f, 0.002f * static_cast<float>(i % 400), 0.3f);
+    text << "t " << a.x << " " << a.y << " " << a.z << " " << b.x << " " << b.y << " " << b.z
+         << " " << c.x << " " << c.y << " " << c.z << " " << colour.x << " " << colour.y << " "
+         << colour.z << "\n";
+    Triangle t(a, b, c);
+    t.setVisual(colour);
+    expected.triangles.push_back(t);
+  };
+  for (int i = 0; i < 5000; ++i) triangle(i);
+  text << "o 5 0 5 0 3 0 1 0 0 0.5 0.5 0.5\n";
+  expected.addOutCone(Tuple(5, 0, 5), Tuple(0, 3, 0), Tuple(1, 0, 0), Tuple(0.5f, 0.5f, 0.5f));
+  text << "t 1e6 0 0 0 0 1 1 0 0 1 1 1\n";  // too far out: skipped
+  for (int i = 5000; i < 13000; ++i) triangle(i);
+  text << "h 50 0 50 1 0 0\n";
+  expected.addHole(Tuple(50, 0, 50), Tuple(1, 0, 0));
+  for (int i = 13000; i < 13100; ++i) triangle(i);
+  text << "t 1 2 3";  // cut short: dropped
+
+  const Read r = read(text.str());
+  EXPECT_EQ(r.errors, at(5002) + "the number 1e+06 in the triangle record lies beyond 10000 either "
+                                  "way, too far out for the ball's physics; the record is skipped\n" +
+                          at(13104) + "the triangle record is cut short by the end of the file; it is "
+                                      "dropped\n");
+  ASSERT_EQ(world.triangles.size(), expected.triangles.size());
+  for (size_t i = 0; i < world.triangles.size(); ++i) {
+    const Triangle &got = world.triangles[i], &want = expected.triangles[i];
+    const bool same =
+        std::memcmp(got.vertices, want.vertices, sizeof got.vertices) == 0 &&
+        std::memcmp(&got.color, &want.color, sizeof got.color) == 0 &&
+        std::memcmp(got.frameVertices, want.frameVertices, sizeof got.frameVertices) == 0 &&
+        std::memcmp(got.toEdgeFrame, want.toEdgeFrame, sizeof got.toEdgeFrame) == 0;
+    ASSERT_TRUE(same) << "triangle " << i;
+  }
+}
+
 // Files that must read exactly like one triangle record followed by one
 // ball-position record at (1, 2, 3), with nothing reported.
 TEST_F(CourseFile, LayoutsThatReadAlike) {

@@ -193,7 +193,7 @@ TEST_F(RoundTest, TheParTheRoundSeesIsTheParTheHoleReads) {
     ASSERT_TRUE(world->readFile(file));
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(world->holePar, c.par) << c.text;
-    EXPECT_EQ(round.hole(0).par, c.par) << c.text;
+    EXPECT_EQ(round.par(0), c.par) << c.text;
   }
 }
 

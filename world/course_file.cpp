@@ -1,12 +1,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <ext/stdio_filebuf.h>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <sstream>
+#include <thread>
+#include <utility>
 
 #include "course/course_reader.h"
 #include "course/shapes.h"
@@ -73,19 +80,119 @@ class CourseFileStream {
  public:
   explicit CourseFileStream(const std::string& filename) {
     const int fd = platform::openRegularFile(filename.c_str(), problem_);
-    if (fd >= 0) {
-      buffer_ = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::in);
-      in_.rdbuf(buffer_.get());
-    }
+    if (fd >= 0) take(fd);
   }
+  // From a descriptor already open on a regular file, which it closes.
+  explicit CourseFileStream(int fd) { take(fd); }
   // Why it could not be opened; empty when it is open.
   const std::string& problem() const { return problem_; }
   std::istream& in() { return in_; }
 
  private:
+  void take(int fd) {
+    buffer_ = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::in);
+    in_.rdbuf(buffer_.get());
+  }
+
   std::string problem_;
   std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> buffer_;  // closes the descriptor
   std::istream in_{nullptr};
+};
+
+// The triangles of a course's triangle records, made in the records' order
+// and appended to the course. Working out a triangle's frames takes about as
+// long as reading its numbers, so on a large course they are made on a
+// second thread, a batch at a time, while the reading goes on; a course of
+// fewer than a batch's triangles is made on the reader's thread, when done()
+// is called. Nothing but this touches the list between add() and done().
+class TriangleMaker {
+ public:
+  explicit TriangleMaker(std::vector<Triangle>& triangles) : triangles_(triangles) {}
+  ~TriangleMaker() {
+    if (!worker_.joinable()) return;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      closing_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+  }
+  TriangleMaker(const TriangleMaker&) = delete;
+  TriangleMaker& operator=(const TriangleMaker&) = delete;
+
+  // A triangle record's twelve numbers: three corners, then the colour.
+  void add(const float* numbers) {
+    std::array<float, 12> record;
+    std::copy(numbers, numbers + 12, record.begin());
+    filling_.push_back(record);
+    if (filling_.size() < kBatch) return;
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    std::unique_lock<std::mutex> lock(mutex_);
+    // A few batches ahead at most, whatever the reading's pace.
+    changed_.wait(lock, [this] { return queued_.size() < kQueued; });
+    queued_.push_back(std::move(filling_));
+    filling_ = Batch();
+    lock.unlock();
+    changed_.notify_all();
+  }
+
+  // Every triangle added so far is in the list, which is the caller's again;
+  // throws what making one threw.
+  void done() {
+    if (!worker_.joinable()) {
+      make(filling_);
+      filling_.clear();
+      return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!filling_.empty()) queued_.push_back(std::move(filling_));
+    filling_ = Batch();
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return queued_.empty() && !busy_; });
+    if (failed_) std::rethrow_exception(std::exchange(failed_, nullptr));
+  }
+
+ private:
+  static constexpr size_t kBatch = 4096, kQueued = 4;
+  using Batch = std::vector<std::array<float, 12>>;
+
+  void make(const Batch& batch) {
+    for (const std::array<float, 12>& n : batch) {
+      triangles_.emplace_back(tupleAt(&n[0]), tupleAt(&n[3]), tupleAt(&n[6]))
+          .setVisual(tupleAt(&n[9]));
+    }
+  }
+
+  void work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return closing_ || !queued_.empty(); });
+      if (closing_) return;
+      Batch batch = std::move(queued_.front());
+      queued_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      changed_.notify_all();
+      try {
+        // After a failure the reading is to end with it: the rest is dropped.
+        if (!failed_) make(batch);
+      } catch (...) {
+        failed_ = std::current_exception();
+      }
+      lock.lock();
+      busy_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  std::vector<Triangle>& triangles_;
+  Batch filling_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Batch> queued_;
+  bool busy_ = false, closing_ = false;
+  std::exception_ptr failed_;
+  std::thread worker_;
 };
 
 std::string shortNumber(float f) {
@@ -148,14 +255,13 @@ std::string courseFileProblem(const std::string& filename) {
   return problem;
 }
 
-int courseFilePar(const std::string& filename) {
-  CourseFileStream file(filename);
-  if (!file.problem().empty()) return 0;
-  std::istream& in = file.in();
+namespace {
+
+int parOf(CourseFileStream& file) {
   // Whatever is wrong with the file is said when the hole itself is read.
   NullBuffer nullBuffer;
   std::ostream nowhere(&nullBuffer);
-  CourseReader reader(in, filename, nowhere);
+  CourseReader reader(file.in(), "", nowhere);
   // A round looks at every hole's file at its start: on a course of a
   // million triangles converting their numbers would take most of a second.
   reader.valuesOnlyOf(CourseRecordKind::Par);
@@ -167,6 +273,18 @@ int courseFilePar(const std::string& filename) {
     }
   }
   return par;
+}
+
+}  // namespace
+
+int courseFilePar(const std::string& filename) {
+  CourseFileStream file(filename);
+  return file.problem().empty() ? parOf(file) : 0;
+}
+
+int courseFileParOf(int fd) {
+  CourseFileStream file(fd);
+  return parOf(file);
 }
 
 bool GolfWorld::readFile(const std::string& filename, const std::string& loadingName) {
@@ -220,6 +338,8 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
   startView.reset();
   hasHole = false;
   CourseReader reader(in, filename, std::cerr);
+  TriangleMaker maker(triangles);
+  const size_t before = triangles.size();
   CourseRecord r;
   while (reader.next(r)) {
     const float* n = r.numbers;
@@ -233,13 +353,15 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
                     "records too far out");
       continue;
     }
+    // Cones and holes add triangles of their own, after those before them.
+    if (r.kind == CourseRecordKind::InCone || r.kind == CourseRecordKind::OutCone ||
+        r.kind == CourseRecordKind::Hole) {
+      maker.done();
+    }
     switch (r.kind) {
-      case CourseRecordKind::Triangle: {
-        Triangle t(tupleAt(n), tupleAt(n + 3), tupleAt(n + 6));
-        t.setVisual(tupleAt(n + 9));
-        addTriangle(t);
+      case CourseRecordKind::Triangle:
+        maker.add(n);
         break;
-      }
       case CourseRecordKind::InCone:
       case CourseRecordKind::OutCone: {
         Tuple axis;
@@ -296,6 +418,11 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
         break;
       }
     }
+  }
+  maker.done();
+  if (triangles.size() != before) {
+    triangleIndexStale = true;
+    courseMesh.builtFrom = CourseMesh::kNotBuilt;
   }
   setBallStart(startPosition, startVelocity);
 }

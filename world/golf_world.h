@@ -47,6 +47,8 @@ class GolfRound;
 std::string courseFileProblem(const std::string& filename);
 // The par a course file's records give, 0 for none, read as readFile reads it.
 int courseFilePar(const std::string& filename);
+// The same from a descriptor open on the file, which it closes.
+int courseFileParOf(int fd);
 
 // The box that holds every corner of a course's triangles; for no triangles
 // `lo` lies above `hi` on every axis.

@@ -1,5 +1,7 @@
 #include "world/round.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <system_error>
 
 #include "platform/data_files.h"
+#include "platform/regular_file.h"
 #include "platform/sha256.h"
 #include "world/golf_world.h"
 #include "world/records.h"
@@ -41,20 +44,58 @@ constexpr int32_t kReplayAimMillis = 900;
 GolfRound::GolfRound(const std::vector<std::string>& files, std::ostream& errors,
                      const std::vector<std::string>& players, int strokeLimit)
     : strokeLimit_(strokeLimit) {
+  // Only the round's par needs every file's, and not before the first hole
+  // is holed: on holes of a million triangles a look at each takes a third
+  // of a second, which the first frame need not wait for. The files are
+  // opened here all the same, so that each par is the file's as it stood at
+  // the start of the round; past the first few (a round has 18 holes, a
+  // process some thousand descriptors) they are opened when looked at.
+  constexpr size_t kHeldOpen = 64;
+  struct ToLookAt {
+    std::string file;
+    int fd;  // -1: open it when looked at
+  };
+  std::vector<ToLookAt> toLookAt;
   for (const std::string& file : files) {
-    const std::string problem = courseFileProblem(file);
-    if (!problem.empty()) {
+    std::string problem;
+    const int fd = platform::openRegularFile(file.c_str(), problem);
+    if (fd < 0) {
       errors << file << ": cannot open the course file: " << problem << "; the hole is skipped"
              << std::endl;
       continue;
     }
-    holes_.push_back(Hole{file, courseFilePar(file), "", false});
+    const bool hold = holes_.size() < kHeldOpen;
+    if (!hold) ::close(fd);
+    holes_.push_back(Hole{file, kParNotRead, "", false});
+    toLookAt.push_back({file, hold ? fd : -1});
   }
+  lookingAtPars_ = std::async(std::launch::async, [toLookAt, stop = stopLooking_] {
+    std::vector<int> pars;
+    for (const ToLookAt& f : toLookAt) {
+      if (*stop) {
+        if (f.fd >= 0) ::close(f.fd);
+        pars.push_back(0);
+      } else {
+        pars.push_back(f.fd >= 0 ? courseFileParOf(f.fd) : courseFilePar(f.file));
+      }
+    }
+    return pars;
+  });
   players_.resize(std::max<size_t>(players.size(), 1));
   for (size_t p = 0; p < players.size(); ++p) players_[p].name = players[p];
   for (RoundPlayer& p : players_) p.holes.resize(holes_.size());
   order_.resize(players_.size());
   std::iota(order_.begin(), order_.end(), size_t{0});
+}
+
+GolfRound::~GolfRound() {
+  *stopLooking_ = true;
+}
+
+int GolfRound::par(size_t index) const {
+  if (holes_[index].par != kParNotRead) return holes_[index].par;
+  if (lookingAtPars_.valid()) filePars_ = lookingAtPars_.get();
+  return filePars_[index];
 }
 
 void GolfRound::setRecords(Records* records) {
@@ -220,7 +261,7 @@ void GolfRound::next(GolfWorld& world) {
 
 int GolfRound::strokeLimit() const {
   if (strokeLimit_ != kHoleStrokeLimit) return strokeLimit_;
-  const int par = holes_.empty() ? 0 : holes_[current_].par;
+  const int par = holes_.empty() ? 0 : this->par(current_);
   return par > 0 ? par + kLimitOverPar : kLimitWithoutPar;
 }
 
@@ -261,9 +302,9 @@ std::string GolfRound::winnerNames() const {
 
 int GolfRound::roundPar() const {
   int par = 0;
-  for (const Hole& h : holes_) {
-    if (h.par <= 0) return 0;
-    par += h.par;
+  for (size_t i = 0; i < holes_.size(); ++i) {
+    if (this->par(i) <= 0) return 0;
+    par += this->par(i);
   }
   return par;
 }
@@ -294,7 +335,7 @@ std::string GolfRound::statusLine(const GolfWorld& world) const {
   // The stroke about to be played: 1 on the tee.
   const std::string line = std::string(replaying_ ? "Replay  " : "") + "Hole " +
                            std::to_string(current_ + 1) + " of " + std::to_string(holes_.size()) +
-                           "  Par " + parText(holes_[current_].par) + best + "  Stroke " +
+                           "  Par " + parText(par(current_)) + best + "  Stroke " +
                            std::to_string(world.strokes + 1) + "  Power " + power + wraith +
                            followNote(world);
   return players_.size() == 1 ? line : player.name + "  " + line;
@@ -304,7 +345,7 @@ std::vector<std::string> GolfRound::holedLines() const {
   const size_t p = atBall();
   const RoundPlayer::Hole& mine = players_[p].holes[current_];
   const std::string number = std::to_string(current_ + 1) + " of " + std::to_string(holes_.size()) +
-                             ", par " + parText(holes_[current_].par);
+                             ", par " + parText(par(current_));
   const int strokes = strokesSoFar(p);
   const std::string total =
       "Total " + std::to_string(strokes) + " (par " + parText(roundPar()) + "). ";
@@ -369,7 +410,7 @@ std::vector<std::string> GolfRound::scorecard() const {
     for (size_t i = 0; i < holes_.size(); ++i) {
       const RoundPlayer::Hole& h = player.holes[i];
       const std::string best = h.best ? " (best " + std::to_string(h.best->strokes) + ")" : "";
-      lines.push_back("Hole " + std::to_string(i + 1) + " par " + parText(holes_[i].par) + ": " +
+      lines.push_back("Hole " + std::to_string(i + 1) + " par " + parText(par(i)) + ": " +
                       (h.strokes < 0 && holes_[i].leftOut ? "left out" : scoreText(h)) + best);
     }
     const std::string best =
@@ -387,7 +428,7 @@ std::vector<std::string> GolfRound::scorecard() const {
   };
   for (size_t i = 0; i < holes_.size(); ++i) {
     // A hole whose file could no longer be read when its turn came has no score.
-    lines.push_back("Hole " + std::to_string(i + 1) + " par " + parText(holes_[i].par) + ": " +
+    lines.push_back("Hole " + std::to_string(i + 1) + " par " + parText(par(i)) + ": " +
                     (holes_[i].leftOut ? std::string("left out") : perPlayer([&](size_t p) {
                       return scoreText(players_[p].holes[i]);
                     })));

@@ -15,9 +15,12 @@
 // player who holed, the hole's best for the player at the ball is put on the
 // course as the wraith, and each finished round's strokes are written as a
 // replay for each player.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,19 +40,27 @@ class GolfRound {
   static constexpr int kHoleStrokeLimit = -1;
   static constexpr int kLimitOverPar = 4, kLimitWithoutPar = 8;
 
+  static constexpr int kParNotRead = -1;
   struct Hole {
     std::string file;
-    int par = 0;           // 0: the file gives none (shown as "-")
+    // As the hole's reading found it, 0 when the file gives none (shown as
+    // "-"); kParNotRead until the hole is read, par() gives the file's then.
+    int par = kParNotRead;
     std::string hash;      // SHA-256 of the file as last read; empty before
     bool leftOut = false;  // its file could not be read when its turn came
   };
 
-  // Keeps the files that can be opened, in order, with their pars, and tells
-  // `errors` about each one that cannot and is left out. `players` are the
+  // Keeps the files that can be opened, in order, and tells `errors` about
+  // each one that cannot and is left out. Their pars are looked at on a
+  // second thread, so that the first hole is read meanwhile. `players` are the
   // names in the order given (one unnamed player when empty); `strokeLimit` is
   // kHoleStrokeLimit, 0 for none, or the limit of every hole.
   GolfRound(const std::vector<std::string>& files, std::ostream& errors,
             const std::vector<std::string>& players = {}, int strokeLimit = kHoleStrokeLimit);
+  // A round still looking at its files' pars stops after the file at hand.
+  ~GolfRound();
+  GolfRound(const GolfRound&) = delete;
+  GolfRound& operator=(const GolfRound&) = delete;
 
   // Where the records go, and for a round of one the name it keeps them
   // under. Without it the round keeps no record and writes no replay.
@@ -71,6 +82,9 @@ class GolfRound {
   size_t count() const { return holes_.size(); }
   size_t current() const { return current_; }
   const Hole& hole(size_t index) const { return holes_[index]; }
+  // A hole's par: as its reading found it, else as the look at its file
+  // found it (waiting for that look); 0 for none.
+  int par(size_t index) const;
   size_t playerCount() const { return players_.size(); }
   // A player, as an index into the players given.
   const RoundPlayer& player(size_t index = 0) const { return players_[index]; }
@@ -158,6 +172,11 @@ class GolfRound {
   void startTurn(GolfWorld& world);
 
   std::vector<Hole> holes_;
+  // The pars of the files, in the order of holes_, while they are looked at;
+  // filePars_ once looked at.
+  std::shared_ptr<std::atomic<bool>> stopLooking_ = std::make_shared<std::atomic<bool>>(false);
+  mutable std::future<std::vector<int>> lookingAtPars_;
+  mutable std::vector<int> filePars_;
   std::vector<RoundPlayer> players_;
   int strokeLimit_;
   size_t current_ = 0;
