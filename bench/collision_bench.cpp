@@ -160,7 +160,8 @@ void BM_ReadCourseFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(file)) *
                           state.iterations());
 }
-BENCHMARK(BM_ReadCourseFile)->Apply(courseSizes);
+// Timed by the clock: a large course's triangles are made on a second thread.
+BENCHMARK(BM_ReadCourseFile)->Apply(courseSizes)->UseRealTime();
 
 // What the first step after reading adds: the index over the course.
 void BM_BuildIndex(benchmark::State& state) {

@@ -1,7 +1,10 @@
 #include "course/course_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -46,6 +49,40 @@ std::string quoted(const std::string& text, bool cut) {
     }
   }
   return q + (cut ? "...\"" : "\"");
+}
+
+// The largest whole number below which every whole number is a double.
+constexpr uint64_t kExactInDouble = uint64_t{1} << 53;
+
+// mantissa x 10^power as the nearest float, when it can be had cheaply and
+// exactly: a course of a million triangles has twelve million numbers, and
+// from_chars takes a good part of the reading time. Both the mantissa (below
+// 2^53) and 10^|power| (up to 10^22) are doubles exactly, so one product or
+// quotient gives the nearest double to the decimal value. Rounding that
+// double to float gives the nearest float unless it lies exactly halfway
+// between two floats (the decimal value may lie to either side of it): that
+// case, and the floats' edges (subnormal, past the largest), are left to
+// from_chars (false).
+bool fastFloat(uint64_t mantissa, long long power, float& out) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (power < -22 || power > 22 || mantissa > kExactInDouble) return false;
+  if (mantissa == 0) {
+    out = 0;
+    return true;
+  }
+  const double m = static_cast<double>(mantissa);
+  const double d = power < 0 ? m / kPowers[-power] : m * kPowers[power];
+  if (!(d >= std::numeric_limits<float>::min() && d <= std::numeric_limits<float>::max())) {
+    return false;
+  }
+  // A double's 52 fraction bits over a float's 23: the 29 below are exactly
+  // one half of the float's last place at a halfway point.
+  constexpr uint64_t kBelowFloat = (uint64_t{1} << 29) - 1, kHalf = uint64_t{1} << 28;
+  if ((std::bit_cast<uint64_t>(d) & kBelowFloat) == kHalf) return false;
+  out = static_cast<float>(d);
+  return true;
 }
 
 }  // namespace
@@ -229,20 +266,32 @@ bool CourseReader::readPlainNumber(float& value, bool wanted) {
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   const char* const number = p;
+  // The digits' value as a whole number, while it stays exact in a double.
+  uint64_t mantissa = 0;
+  bool exact = true;
+  auto digit = [&](char c) {
+    if (!exact) return;
+    mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+    exact = mantissa <= kExactInDouble;
+  };
   size_t digits = 0;
-  for (; p < end && isDigit(*p); ++p) ++digits;
+  for (; p < end && isDigit(*p); ++p, ++digits) digit(*p);
   const size_t wholeDigits = digits;
   if (p < end && *p == '.') {
-    for (++p; p < end && isDigit(*p); ++p) ++digits;
+    for (++p; p < end && isDigit(*p); ++p, ++digits) digit(*p);
   }
   if (digits == 0 || digits > 40) return false;
   bool exponent = false;
+  long long power = -static_cast<long long>(digits - wholeDigits);
   if (p < end && (*p == 'e' || *p == 'E')) {
     const char* q = p + 1;
+    const bool down = q < end && *q == '-';
     if (q < end && (*q == '+' || *q == '-')) ++q;
     if (q < end && isDigit(*q)) {
       exponent = true;
-      for (p = q; p < end && isDigit(*p);) ++p;
+      long long e = 0;
+      for (p = q; p < end && isDigit(*p); ++p) e = std::min(e * 10 + (*p - '0'), kExponentClamp);
+      power += down ? -e : e;
     }
   }
   if (p == end) return false;
@@ -252,8 +301,10 @@ bool CourseReader::readPlainNumber(float& value, bool wanted) {
     return true;
   }
   float parsed = 0;
-  const auto [stop, ec] = std::from_chars(number, p, parsed);
-  if (ec != std::errc() || stop != p || !std::isfinite(parsed)) return false;
+  if (!(exact && fastFloat(mantissa, power, parsed))) {
+    const auto [stop, ec] = std::from_chars(number, p, parsed);
+    if (ec != std::errc() || stop != p || !std::isfinite(parsed)) return false;
+  }
   value = negative ? -parsed : parsed;
   pos_ += static_cast<size_t>(p - start);
   return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 
 #include "tests/special_files.h"
@@ -342,6 +344,43 @@ TEST_F(CourseFile, NumbersReadAsTheNearestFloat) {
     EXPECT_EQ(r.errors, at(1) + "the number " + quote +
                             " in the ball-position record is out of range; reading stops here "
                             "and the record is dropped\n");
+  }
+}
+
+// The numbers of a few digits that courses are made of take a quicker way to
+// the nearest float; it must agree with from_chars bit for bit, at and near
+// the points halfway between two floats among them.
+TEST_F(CourseFile, ShortNumbersReadAsFromCharsReadsThem) {
+  std::vector<std::string> texts = {"16777217",   "16777219",     "33554434", "4194304.25",
+                                    "4194304.75", "-16777217e-3", "1.5e-38",  "1.1754944e-38",
+                                    "3.4028234e38", "340282346638528859811704183484516925440",
+                                    "0.000000000000000000000012345", "123456789012345678",
+                                    // Not halfway, but their nearest doubles are.
+                                    "1104146067518741e-18", "7339053088799119e-18",
+                                    "4071798139193561e-20", "0.04814610444009304",
+                                    "0.7670572698116302", "0.01520678261294961"};
+  std::mt19937 random(11);
+  for (int i = 0; i < 30000; ++i) {
+    // Up to 17 digits, the point anywhere among them, an exponent or none.
+    std::string digits;
+    const int count = 1 + static_cast<int>(random() % 17);
+    for (int d = 0; d < count; ++d) digits += static_cast<char>('0' + random() % 10);
+    if (random() % 2) digits.insert(random() % (digits.size() + 1), ".");
+    if (digits == ".") digits = "0";
+    if (random() % 3 == 0) digits += "e" + std::to_string(static_cast<int>(random() % 50) - 30);
+    texts.push_back((random() % 2 ? "-" : "") + digits);
+  }
+  std::string text;
+  for (const std::string& t : texts) text += "t 0 0 0 0 0 10 10 0 0 " + t + " 0 0\n";
+  const Read r = read(text);
+  ASSERT_EQ(r.errors, "");
+  ASSERT_EQ(r.triangles, kFixed + texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string& t = texts[i];
+    float want = 0;
+    std::from_chars(t.data(), t.data() + t.size(), want);
+    const float got = world.triangles[kFixed + i].color.x;
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t << " read as " << got;
   }
 }
 
