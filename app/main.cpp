@@ -151,8 +151,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     for (size_t i = 0; i < replay.holes.size(); ++i) {
       const Replay::Hole& h = replay.holes[i];
-      std::string bytes;
-      if (readWholeFile(h.file, bytes) && platform::sha256Hex(bytes) != h.hash) {
+      const std::string hash = platform::sha256HexOfFile(h.file);
+      if (!hash.empty() && hash != h.hash) {
         std::cerr << "wraithputt: hole " << i + 1 << ": the course file " << h.file
                   << " is not the one played (its hash differs); its strokes may go otherwise\n";
       }

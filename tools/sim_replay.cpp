@@ -59,11 +59,11 @@ int playReplay(const std::string& file, long maxSteps) {
   for (size_t h = 0; h < replay.holes.size(); ++h) {
     const Replay::Hole& hole = replay.holes[h];
     const size_t number = h + 1;
-    std::string bytes;
+    const std::string hash = platform::sha256HexOfFile(hole.file);
     bool matches = false;
-    if (!readWholeFile(hole.file, bytes)) {
+    if (hash.empty()) {
       problem = "cannot read the course file " + hole.file;
-    } else if (platform::sha256Hex(bytes) != hole.hash) {
+    } else if (hash != hole.hash) {
       problem = "the course file " + hole.file + " is not the one played (its hash differs)";
     } else {
       // readFile says on standard error what is wrong with a line of the file.

@@ -8,13 +8,12 @@
 
 #include "camera/views.h"
 #include "platform/clock.h"
+#include "world/gl_setup.h"
 #include "world/golf_world.h"
 
 namespace {
 
 constexpr double kPi = 3.141592;
-// The fog the game is drawn with; the overview thins it while it is shown.
-constexpr float kGameFogDensity = 0.035f;
 
 }  // namespace
 
@@ -60,7 +59,7 @@ void GolfWorld::placeOverview() {
   // Without a hole, the whole course around the ball.
   const Tuple hole = hasHole ? holeCenter : ball.positionAt(0);
   const Overview o =
-      holeOverview(triangles, own, ballStartPosition, ball.positionAt(0), hole, kGameFogDensity);
+      holeOverview(triangles, own, ballStartPosition, ball.positionAt(0), hole, kFogDensity);
   glide.stop();
   camera.PlaceCamera(o.pose.eye, o.pose.view);
   overviewShown = true;

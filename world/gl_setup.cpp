@@ -65,7 +65,7 @@ void setFixedGlState() {
 
   glFogi(GL_FOG_MODE, fogMode[fogfilter]);
   glFogfv(GL_FOG_COLOR, fogColor);
-  glFogf(GL_FOG_DENSITY, 0.035f);
+  glFogf(GL_FOG_DENSITY, kFogDensity);
   glHint(GL_FOG_HINT, GL_DONT_CARE);
   glFogf(GL_FOG_START, 4.0f);  // start and end matter only to GL_LINEAR
   glFogf(GL_FOG_END, 5.0f);
