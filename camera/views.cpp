@@ -5,13 +5,12 @@
 #include <limits>
 
 #include "course/room_solids.h"
+#include "physics/aim.h"
 #include "physics/golf_ball.h"
 
 namespace {
 
-constexpr double kPi = 3.141592;
-constexpr float kDegree = static_cast<float>(kPi / 180);
-constexpr float kHalfViewTan = 0.41421356f;  // tan of half the 45 degree view
+constexpr float kDegree = static_cast<float>(kAimPi / 180);
 
 Tuple toTuple(CVector3 v) {
   return Tuple(v.x, v.y, v.z);
@@ -98,11 +97,6 @@ Tuple closestOnTriangle(const Tuple& p, const Triangle& t) {
   }
   const float denom = 1 / (va + vb + vc);
   return a + ab * (vb * denom) + ac * (vc * denom);
-}
-
-Tuple aimDirection(float aimAngle) {
-  const float a = static_cast<float>(aimAngle * kPi / 180);
-  return Tuple(std::cos(a), 0, -std::sin(a));
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "physics/geometry.h"
 #include "physics/triangle.h"
 
+// The tangent of half the game's 45 degree view.
+inline constexpr float kHalfViewTan = 0.41421356f;
+
 struct CameraPose {
   CVector3 eye, view;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "assets/ms3d.h"
+#include "physics/aim.h"
 #include "world/golf_world.h"
 
 namespace {
@@ -29,12 +30,12 @@ std::unique_ptr<Model> place(const std::shared_ptr<const ModelGeometry>& geometr
 
 // The paddle waits behind the ball, opposite to the direction (cos a, 0, -sin a)
 // the shot will take, and turns with the aim; the swing lifts and tilts it.
-// The angle goes through the same pi and the same double-then-float rounding
-// as the shot itself, so paddle and shot agree.
+// The angle goes through the same turn as the shot itself, so paddle and
+// shot agree.
 PaddlePlacement paddlePlacement(float aimAngle, float modelYaw, float swing) {
-  const float a = static_cast<float>(aimAngle * 3.141592 / 180);
+  const Tuple d = aimDirection(aimAngle);
   PaddlePlacement p;
-  p.position = BALL_RADIUS * Tuple(-std::cos(a), 0, std::sin(a));
+  p.position = BALL_RADIUS * Tuple(-d.x, 0, -d.z);
   p.translation = p.position + Tuple(0, 2 * swing, 0);
   p.yaw = modelYaw + aimAngle;
   p.tilt = 90 * swing;

@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "camera/views.h"
+#include "physics/aim.h"
 #include "platform/clock.h"
 #include "world/gl_setup.h"
 #include "world/golf_world.h"
 
 namespace {
 
-constexpr double kPi = 3.141592;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ float GolfWorld::aimTowardHole() const {
   const float dx = holeCenter.x - p.x, dz = holeCenter.z - p.z;
   if (!hasHole || (dx == 0 && dz == 0)) return aimAngle;
   // Angle 0 shoots along +x and 90 along -z.
-  const double degrees = std::atan2(-dz, dx) * 180 / kPi;
+  const double degrees = std::atan2(-dz, dx) * 180 / kAimPi;
   float steps = std::round(static_cast<float>(degrees) / AIM_ANGLE_INC) * AIM_ANGLE_INC;
   if (steps < 0) steps += 360;
   if (steps >= 360) steps -= 360;

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "camera/views.h"
+#include "physics/aim.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
 #include "world/golf_world.h"
@@ -12,7 +14,6 @@ namespace {
 constexpr int kKeyLeft = 100, kKeyUp = 101, kKeyRight = 102, kKeyDown = 103;
 constexpr int kLeftButton = 0, kButtonDown = 0;
 
-constexpr double kPi = 3.141592;
 
 constexpr unsigned char kReturn = '\r';
 
@@ -27,8 +28,6 @@ constexpr float kBehindBack = 5.0f, kBehindUp = 2.5f, kBehindAhead = 3.0f;
 // half-width, with this much ground around each, and is never lower than
 // kOverviewLowest. It climbs no higher than it must: the fog thickens fast.
 constexpr float kOverviewShare = 0.9f, kOverviewMargin = 1.5f, kOverviewLowest = 6.0f;
-// tan of half the 45 degree field of view.
-constexpr float kHalfViewTan = 0.41421356f;
 // Straight down leaves the view no "up"; the eye leans sideways from the
 // middle by this share of its height, so the ball shows on the left and the
 // hole on the right, clear of the status line above and the power bar below.
@@ -123,8 +122,8 @@ void GolfWorld::CheckForMovement() {
 
 // Angle 0 shoots along +x, 90 along -z; the vector's length is the power.
 Tuple GolfWorld::shotVelocity(const Shot& shot) {
-  const float a = static_cast<float>(shot.angle * kPi / 180);
-  return Tuple(std::cos(a) * shot.power, 0, -std::sin(a) * shot.power);
+  const Tuple d = aimDirection(shot.angle);
+  return Tuple(d.x * shot.power, 0, d.z * shot.power);
 }
 
 void GolfWorld::shoot() {
@@ -163,8 +162,8 @@ void GolfWorld::toggleWraith() {
 }
 
 void GolfWorld::viewBehindBall() {
-  const float a = static_cast<float>(aimAngle * kPi / 180);
-  const float dx = std::cos(a), dz = -std::sin(a);
+  const Tuple d = aimDirection(aimAngle);
+  const float dx = d.x, dz = d.z;
   const Tuple p = ball.positionAt(0);
   camera.PlaceCamera(CVector3(p.x - kBehindBack * dx, p.y + kBehindUp, p.z - kBehindBack * dz),
                      CVector3(p.x + kBehindAhead * dx, p.y, p.z + kBehindAhead * dz));
@@ -181,9 +180,9 @@ void GolfWorld::viewFromAbove() {
     uz /= apart;
   } else {
     // Ball on the hole: lean along the aim instead.
-    const float a = static_cast<float>(aimAngle * kPi / 180);
-    ux = std::cos(a);
-    uz = -std::sin(a);
+    const Tuple d = aimDirection(aimAngle);
+    ux = d.x;
+    uz = d.z;
   }
   const float reach = apart / 2 + kOverviewMargin;
   const float height = std::fmax(reach / (kHalfViewTan * kOverviewShare), kOverviewLowest);
