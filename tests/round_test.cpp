@@ -559,8 +559,8 @@ TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
   platform::MemoryDataFiles files;
   std::ostringstream errors;
   Records records(files, "/d", errors);
-  GolfRound round({hole1, hole2}, errors);
-  round.setRecords("ann", &records);
+  GolfRound round({hole1, hole2}, errors, {"ann"});
+  round.setRecords(&records);
   round.setReplays(&files, "/d/replays", &errors);
   world->round = &round;
   ASSERT_TRUE(round.start(*world, 0));

@@ -69,7 +69,7 @@ GolfRound::GolfRound(const std::vector<std::string>& files, std::ostream& errors
     holes_.push_back(Hole{file, kParNotRead, "", false});
     toLookAt.push_back({file, hold ? fd : -1});
   }
-  lookingAtPars_ = std::async(std::launch::async, [toLookAt, stop = stopLooking_] {
+  lookingAtPars_ = std::async(std::launch::async, [toLookAt, stop = &stopLooking_] {
     std::vector<int> pars;
     for (const ToLookAt& f : toLookAt) {
       if (*stop) {
@@ -89,7 +89,7 @@ GolfRound::GolfRound(const std::vector<std::string>& files, std::ostream& errors
 }
 
 GolfRound::~GolfRound() {
-  *stopLooking_ = true;
+  stopLooking_ = true;
 }
 
 int GolfRound::par(size_t index) const {
@@ -99,11 +99,6 @@ int GolfRound::par(size_t index) const {
 }
 
 void GolfRound::setRecords(Records* records) {
-  records_ = records;
-}
-
-void GolfRound::setRecords(const std::string& name, Records* records) {
-  players_[0].name = name;
   records_ = records;
 }
 

@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <future>
 #include <iosfwd>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,10 +61,9 @@ class GolfRound {
   GolfRound(const GolfRound&) = delete;
   GolfRound& operator=(const GolfRound&) = delete;
 
-  // Where the records go, and for a round of one the name it keeps them
-  // under. Without it the round keeps no record and writes no replay.
+  // Where the records go, kept under the players' names. Without it the
+  // round keeps no record and writes no replay.
   void setRecords(Records* records);
-  void setRecords(const std::string& name, Records* records);
   // Replays are written to `folder` through `files`; a problem goes to
   // `errors`, once.
   void setReplays(platform::DataFiles* files, const std::string& folder, std::ostream* errors);
@@ -173,8 +171,9 @@ class GolfRound {
 
   std::vector<Hole> holes_;
   // The pars of the files, in the order of holes_, while they are looked at;
-  // filePars_ once looked at.
-  std::shared_ptr<std::atomic<bool>> stopLooking_ = std::make_shared<std::atomic<bool>>(false);
+  // filePars_ once looked at. The flag outlives the look: the future, made
+  // after it, waits for the thread when it goes.
+  std::atomic<bool> stopLooking_{false};
   mutable std::future<std::vector<int>> lookingAtPars_;
   mutable std::vector<int> filePars_;
   std::vector<RoundPlayer> players_;
