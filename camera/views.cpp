@@ -19,10 +19,6 @@ CVector3 toVector(const Tuple& t) {
   return CVector3(t.x, t.y, t.z);
 }
 
-bool isDrawn(const Triangle& t) {
-  return !(t.color.x == 0 && t.color.y == 0 && t.color.z == 0);
-}
-
 // Moller and Trumbore: the segment a + t (b - a), t in [0, 1], against the
 // triangle from either side. Solving a + t e = v0 + u e1 + w e2 by Cramer's
 // rule with p = e x e2, det = e1 . p; |det| near 0 is a segment in the
@@ -103,13 +99,13 @@ Tuple closestOnTriangle(const Tuple& p, const Triangle& t) {
 
 ViewSpace::ViewSpace(const std::vector<Triangle>& course) {
   for (const Triangle& t : course) {
-    if (isDrawn(t)) drawn_.push_back(&t);
+    if (!t.invisible()) drawn_.push_back(&t);
   }
 }
 
 ViewSpace::ViewSpace(const std::vector<Triangle>& course, const Tuple& centre, float radius) {
   for (const Triangle& t : course) {
-    if (!isDrawn(t)) continue;
+    if (t.invisible()) continue;
     // The distance from the centre to the triangle's box.
     float gap = 0;
     for (int i = 0; i < 3; ++i) {
@@ -261,7 +257,7 @@ Overview holeOverview(const std::vector<Triangle>& course, size_t firstOwn, cons
   take(hole);
   take(tee);
   for (size_t i = firstOwn; i < course.size(); ++i) {
-    if (!isDrawn(course[i])) continue;
+    if (course[i].invisible()) continue;
     for (const Tuple& v : course[i].vertices) take(v);
   }
   std::vector<Tuple> corners;

@@ -5,26 +5,18 @@
 
 #include "physics/triangle.h"
 
-namespace {
-
-bool invisible(const Triangle& t) {
-  return t.color.x == 0 && t.color.y == 0 && t.color.z == 0;
-}
-
-}  // namespace
-
 CourseMesh buildCourseMesh(const std::vector<Triangle>& triangles) {
   CourseMesh mesh;
   mesh.builtFrom = triangles.size();
   size_t visible = 0;
-  for (const Triangle& t : triangles) visible += invisible(t) ? 0 : 1;
+  for (const Triangle& t : triangles) visible += t.invisible() ? 0 : 1;
   mesh.corners.resize(visible * 3 * CourseMesh::kFloatsPerCorner);
   float* out = mesh.corners.data();
 
   CourseChunk chunk;
   uint32_t corners = 0;
   for (const Triangle& t : triangles) {
-    if (invisible(t)) continue;
+    if (t.invisible()) continue;
     float low[3], high[3];
     for (int axis = 0; axis < 3; ++axis) {
       low[axis] = std::min({t.vertices[0][axis], t.vertices[1][axis], t.vertices[2][axis]});

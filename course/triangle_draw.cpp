@@ -13,7 +13,7 @@ const GLfloat kShininess = 50.0f;
 // the frame reaches the course, because the room and stairs leave it off.
 void Triangle::drawAlone() const {
   // Black marks an invisible wall: it stays in the course and still collides.
-  if (color.x == 0 && color.y == 0 && color.z == 0) return;
+  if (invisible()) return;
 
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);

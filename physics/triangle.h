@@ -64,6 +64,8 @@ class Triangle {
   }
   void stTransform();
   void setVisual(const Tuple& newColor) { color = newColor; }
+  // Black: a wall that stops the ball but is never drawn.
+  bool invisible() const { return color.x == 0 && color.y == 0 && color.z == 0; }
 
   // Draws the triangle on its own, lit in its colour (nothing when it is
   // black), setting every state it needs. Defined with the drawing code; the

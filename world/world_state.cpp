@@ -1,5 +1,4 @@
 #include <iostream>
-#include <limits>
 
 #include "platform/clock.h"
 #include "world/golf_world.h"
