@@ -28,8 +28,7 @@ bool coneAxis(const Tuple& toPeak, const Tuple& toRim, Tuple& axis) {
 
 void GolfWorld::addTriangle(Triangle t) {
   triangles.push_back(t);
-  triangleIndexStale = true;
-  courseMesh.builtFrom = CourseMesh::kNotBuilt;
+  courseChanged();
 }
 
 // The rim vector is turned step by step, each rim point the previous one

@@ -132,6 +132,7 @@ class TriangleMaker {
     changed_.wait(lock, [this] { return queued_.size() < kQueued; });
     queued_.push_back(std::move(filling_));
     filling_ = Batch();
+    filling_.reserve(kBatch);
     lock.unlock();
     changed_.notify_all();
   }
@@ -242,10 +243,15 @@ std::string point(const Tuple& t) {
 
 }  // namespace
 
-void GolfWorld::clearCourse() {
-  triangles.clear();
+void GolfWorld::courseChanged() {
   triangleIndexStale = true;
+  courseMesh.builtFrom = CourseMesh::kNotBuilt;
+}
+
+void GolfWorld::clearCourse() {
+  std::vector<Triangle>().swap(triangles);
   courseMesh = CourseMesh{};
+  courseChanged();
 }
 
 std::string courseFileProblem(const std::string& filename) {
@@ -420,9 +426,6 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
     }
   }
   maker.done();
-  if (triangles.size() != before) {
-    triangleIndexStale = true;
-    courseMesh.builtFrom = CourseMesh::kNotBuilt;
-  }
+  if (triangles.size() != before) courseChanged();
   setBallStart(startPosition, startVelocity);
 }

@@ -54,7 +54,6 @@ int courseFileParOf(int fd);
 // `lo` lies above `hi` on every axis.
 struct CourseBox {
   Tuple lo, hi;
-  bool empty() const { return lo.x > hi.x; }
 };
 CourseBox boxAround(const std::vector<Triangle>& triangles);
 
@@ -330,7 +329,12 @@ class GolfWorld {
   // When set, every sub-step appends its contacts here, in triangle order.
   std::vector<LoggedContact>* contactLog = nullptr;
 
+  // Empties the course, its memory too: the hole after one of a million
+  // triangles may be small.
   void clearCourse();
+  // The course's triangles have changed: the index and the drawing arrays
+  // are to be made again.
+  void courseChanged();
   // Below the course's lowest corner by more than OUT_OF_BOUNDS_DEPTH, or
   // not finite: a ball that would fall for ever.
   bool leftCourse(const GolfBall& b) const;
