@@ -1,7 +1,6 @@
 #include "tools/course_check.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include "tools/shot_grid.h"
 #include "tools/sim_json.h"
 #include "world/golf_world.h"
+#include "world/text_fields.h"
 
 namespace course_check {
 namespace {
@@ -29,12 +29,6 @@ class QuietErrors {
   shot_grid::NullBuffer quiet_;
   std::streambuf* saved_;
 };
-
-std::string number(double d) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", d);
-  return buf;
-}
 
 struct Tally {
   int shots = 0, out = 0, unfinished = 0, holed = 0;
@@ -57,7 +51,7 @@ Tally tally(const std::vector<shot_grid::ShotResult>& results) {
 }
 
 std::string shotText(const shot_grid::Shot& s) {
-  return "angle " + number(s.angle) + ", power " + number(s.power);
+  return "angle " + text_fields::floatText(s.angle) + ", power " + text_fields::floatText(s.power);
 }
 
 // Says on standard error what leaked or ran on among `t`'s shots, if anything.
@@ -152,8 +146,9 @@ bool checkFile(const std::string& file, const Options& options) {
   if (routeFound) {
     routeJson = "{\"strokes\":" + std::to_string(route.size()) + ",\"shots\":[";
     for (size_t i = 0; i < route.size(); ++i) {
-      routeJson += (i ? ",{\"angle\":" : "{\"angle\":") + number(route[i].shot.angle) +
-                   ",\"power\":" + number(route[i].shot.power) + "}";
+      routeJson += (i ? ",{\"angle\":" : "{\"angle\":") +
+                   text_fields::floatText(route[i].shot.angle) +
+                   ",\"power\":" + text_fields::floatText(route[i].shot.power) + "}";
     }
     routeJson += "]}";
   }

@@ -12,11 +12,6 @@
 #include "world/gl_setup.h"
 #include "world/golf_world.h"
 
-namespace {
-
-
-}  // namespace
-
 float GolfWorld::aimTowardHole() const {
   const Tuple p = ball.positionAt(0);
   const float dx = holeCenter.x - p.x, dz = holeCenter.z - p.z;

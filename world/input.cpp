@@ -14,7 +14,6 @@ namespace {
 constexpr int kKeyLeft = 100, kKeyUp = 101, kKeyRight = 102, kKeyDown = 103;
 constexpr int kLeftButton = 0, kButtonDown = 0;
 
-
 constexpr unsigned char kReturn = '\r';
 
 // A stroke the wraith plays up to date in one go stops after this many steps

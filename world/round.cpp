@@ -328,11 +328,10 @@ std::string GolfRound::statusLine(const GolfWorld& world) const {
   const std::string wraith =
       world.wraithOn() ? "  Wraith " + std::to_string(world.wraith.shots.size()) : "";
   // The stroke about to be played: 1 on the tee.
-  const std::string line = std::string(replaying_ ? "Replay  " : "") + "Hole " +
-                           std::to_string(current_ + 1) + " of " + std::to_string(holes_.size()) +
-                           "  Par " + parText(par(current_)) + best + "  Stroke " +
-                           std::to_string(world.strokes + 1) + "  Power " + power + wraith +
-                           followNote(world);
+  const std::string line =
+      std::string(replaying_ ? "Replay  " : "") + "Hole " + std::to_string(current_ + 1) + " of " +
+      std::to_string(holes_.size()) + "  Par " + parText(par(current_)) + best + "  Stroke " +
+      std::to_string(world.strokes + 1) + "  Power " + power + wraith + followNote(world);
   return players_.size() == 1 ? line : player.name + "  " + line;
 }
 
