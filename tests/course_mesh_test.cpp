@@ -33,7 +33,7 @@ TEST(CourseMesh, HoldsTheVisibleTrianglesInCourseOrderAsThePlainDrawingSendsThem
   const CourseMesh mesh = buildCourseMesh(ts);
   size_t corner = 0;
   for (const Triangle& t : ts) {
-    if (t.color.x == 0 && t.color.y == 0 && t.color.z == 0) continue;
+    if (t.invisible()) continue;
     const Tuple n = t.normal();
     for (const Tuple& v : t.vertices) {
       const float* c = &mesh.corners[corner++ * CourseMesh::kFloatsPerCorner];

@@ -541,6 +541,15 @@ TEST_F(RoundTest, TheSingleHoleKeepsItsAimAndCameraAfterARest) {
   EXPECT_EQ(world->camera.position.z, eye.z);
 }
 
+// The replays written to the round's replay folder, /d/replays.
+std::vector<std::string> replaysIn(const platform::MemoryDataFiles& files) {
+  std::vector<std::string> replays;
+  for (const auto& [path, bytes] : files.files) {
+    if (path.rfind("/d/replays/", 0) == 0) replays.push_back(bytes);
+  }
+  return replays;
+}
+
 // Shots through the space bar, each rolled until the world rests.
 void playShots(GolfWorld& world, const std::vector<Shot>& shots) {
   for (const Shot& s : shots) {
@@ -581,10 +590,7 @@ TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
       << console.str();
 
   // The replay: the name, the holes' files and hashes, the strokes.
-  std::vector<std::string> replays;
-  for (const auto& [path, bytes] : files.files) {
-    if (path.rfind("/d/replays/", 0) == 0) replays.push_back(bytes);
-  }
+  const std::vector<std::string> replays = replaysIn(files);
   ASSERT_EQ(replays.size(), 1u);
   Replay replay;
   std::string problem;
@@ -645,10 +651,7 @@ TEST_F(RoundTest, EachPlayerKeepsTheirOwnRecordsAndWraith) {
   EXPECT_FALSE(records.best("Bob", hash));
   EXPECT_EQ(records.roundBest("Ann", {hash}), 2);
   EXPECT_FALSE(records.roundBest("Bob", {hash}));
-  std::vector<std::string> replays;
-  for (const auto& [path, bytes] : files.files) {
-    if (path.rfind("/d/replays/", 0) == 0) replays.push_back(bytes);
-  }
+  const std::vector<std::string> replays = replaysIn(files);
   ASSERT_EQ(replays.size(), 1u);
   EXPECT_EQ(replays[0].find("name Ann\n"), replays[0].find('\n') + 1);
 

@@ -25,10 +25,6 @@ using namespace course_checks;
 
 class ShippedHole : public testing::TestWithParam<std::string> {};
 
-bool drawn(const Triangle& t) {
-  return !(t.color.x == 0 && t.color.y == 0 && t.color.z == 0);
-}
-
 // Two triangles in one plane, both already projected on to it: they overlap
 // when no edge of either separates them by more than `slack` (so triangles
 // that only share an edge or a corner do not count).
@@ -60,7 +56,7 @@ TEST_P(ShippedHole, NoTwoDrawnTrianglesOverlapInOnePlane) {
   const std::vector<Triangle>& tris = loaded.world->triangles;
   int found = 0;
   for (size_t i = 0; i < tris.size(); ++i) {
-    if (!drawn(tris[i])) continue;
+    if (tris[i].invisible()) continue;
     Tuple n = tris[i].normal();
     n.normalize();
     // Project on to the plane of the two axes the normal leans on least.
@@ -71,7 +67,7 @@ TEST_P(ShippedHole, NoTwoDrawnTrianglesOverlapInOnePlane) {
     const int u = (drop + 1) % 3, v = (drop + 2) % 3;
     const float offset = n.dot(tris[i].vertices[0]);
     for (size_t j = i + 1; j < tris.size(); ++j) {
-      if (!drawn(tris[j])) continue;
+      if (tris[j].invisible()) continue;
       Tuple m = tris[j].normal();
       m.normalize();
       if (std::fabs(std::fabs(n.dot(m)) - 1) > 1e-4f) continue;

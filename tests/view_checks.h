@@ -65,8 +65,7 @@ inline void expectViewsShowTheBall(GolfWorld& w, const std::vector<Tuple>& place
   // The course's box: the corners of the hole's own drawn triangles.
   Tuple lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
   for (size_t i = FIXED_POST_TRIANGLES; i < w.triangles.size(); ++i) {
-    const Tuple& col = w.triangles[i].color;
-    if (col.x == 0 && col.y == 0 && col.z == 0) continue;
+    if (w.triangles[i].invisible()) continue;
     for (const Tuple& c : w.triangles[i].vertices) {
       for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
     }

@@ -307,13 +307,7 @@ def play_scenario_round(s, sources, names, pars, plans, shots_dir):
     card = "".join("Hole %d par %s: %d (best %d)\n" % (i + 1, par_text[i], strokes[i], strokes[i])
                    for i in range(total))
     card += "Total par %s: %d (best %d)\n" % (total_par, sum(strokes), sum(strokes))
-    wait_stdout_has(s, card, timeout=10)
-    expected = INTRODUCTION + "".join("Loading from config file %s\n" % n for n in names) + card
-    # A ball off the edge says so on the console, and z prints the eye; those
-    # are not the round's.
-    out = "".join(line + "\n" for line in s.read_stdout().split("\n")[:-1]
-                  if line != "Out of bounds" and not line.startswith(" at "))
-    check(out == expected, "standard output differs:\n%r\nexpected:\n%r" % (out, expected))
+    check_round_output(s, names, card)
     err = s.read_stderr()
     check(err.count("missing.txt: cannot open the course file") == 1,
           "the missing hole should be told once:\n" + err)
@@ -466,10 +460,12 @@ def players_card(names, pars, scores):
 
 
 def check_round_output(s, loads, card):
-    wait_stdout_has(s, card, timeout=10)
+    s.wait_for_stdout(card, timeout=10)
     expected = INTRODUCTION + "".join("Loading from config file %s\n" % n for n in loads) + card
+    # A ball off the edge says so on the console, and z prints the eye; those
+    # are not the round's.
     out = "".join(line + "\n" for line in s.read_stdout().split("\n")[:-1]
-                  if line != "Out of bounds")
+                  if line != "Out of bounds" and not line.startswith(" at "))
     check(out == expected, "standard output differs:\n%r\nexpected:\n%r" % (out, expected))
 
 
@@ -505,7 +501,7 @@ def scenario_players(s, sim, fixtures, shots_dir):
           "the status line does not change with the player at the ball")
     save(shots_dir, tees[(3, 0)], "players_status_ann.png")
     save(shots_dir, tees[(3, 1)], "players_status_bob.png")
-    s.stop()
+    stop_game(s)
     # Each player's records are their own; a picked-up hole sets no best, and
     # a round with one neither a round's best nor a replay.
     with open(os.path.join(data, "wraithputt", "records.txt")) as f:
@@ -513,9 +509,9 @@ def scenario_players(s, sim, fixtures, shots_dir):
     check(sorted(kept) == sorted([["hole", "Ann"]] * 2 + [["hole", "Bob"]] * 3
                                  + [["round", "Bob"]]), "the records file holds %s" % kept)
     replays = os.listdir(os.path.join(data, "wraithputt", "replays"))
+    check(len(replays) == 1, "the replays are %s, not one of Bob's" % replays)
     with open(os.path.join(data, "wraithputt", "replays", replays[0])) as f:
-        check(len(replays) == 1 and "name Bob\n" in f.read(),
-              "the replays are %s, not one of Bob's" % replays)
+        check("name Bob\n" in f.read(), "the replays are %s, not one of Bob's" % replays)
 
     # Four players with no course files: the launcher's round/holeN.txt, here
     # two holes; a limit of 1. Hole 1: Bob and Di are picked up (2). Hole 2
@@ -524,7 +520,6 @@ def scenario_players(s, sim, fixtures, shots_dir):
     for i in (1, 2):
         shutil.copy(sources[i - 1], os.path.join(s.scratch, "round", "hole%d.txt" % i))
     four = ["Ann", "Bob", "Cy", "Di"]
-    s.start_x()
     s.args = ["--players", ",".join(four), "--stroke-limit", "1"]
     s.start_game()
     play_players(s, four, ["round/hole1.txt", "round/hole2.txt"], sources[:2],
@@ -615,13 +610,6 @@ def next_hole(s, name):
         time.sleep(0.05)
 
 
-def wait_stdout_has(s, text, timeout=30):
-    deadline = time.time() + timeout
-    while text not in s.read_stdout():
-        check(time.time() < deadline, "standard output lacks %r:\n%s" % (text, s.read_stdout()))
-        time.sleep(0.05)
-
-
 def game_lines(err):
     """The game's own lines on standard error, without the assets and sound
     that the scratch folder lacks."""
@@ -653,7 +641,7 @@ def scenario_records(s, sim, round_dir, shots_dir):
         holed = play_hole(s, aim, number, plan, sources[number - 1])
         check(line_pixels(holed, STANDING_BAND) > 60, "hole %d: no New best line" % number)
         save(shots_dir, holed, "records_new_best_hole%d.png" % number)
-    wait_stdout_has(s, RECORD_CARD % (" (best 2)", " (best 1)", " (best 3)"))
+    s.wait_for_stdout(RECORD_CARD % (" (best 2)", " (best 1)", " (best 3)"), timeout=30)
     check(game_lines(s.read_stderr()) == [], "standard error:\n" + s.read_stderr())
     records = open(os.path.join(data, "records.txt")).read().splitlines()
     check(records[0] == "wraithputt records 1", "records file:\n%s" % records)
@@ -701,7 +689,7 @@ def scenario_records(s, sim, round_dir, shots_dir):
     s.wait_for(holed_line_shown, "the replay did not hole the first hole", timeout=240)
     next_hole(s, os.path.join(s.scratch, names[1]))
     s.wait_for(holed_line_shown, "the replay did not hole the second hole", timeout=240)
-    wait_stdout_has(s, RECORD_CARD % ("", "", ""))
+    s.wait_for_stdout(RECORD_CARD % ("", "", ""), timeout=30)
     check(game_lines(s.read_stderr()) == [], "the replay's standard error:\n" + s.read_stderr())
     stop_game(s)
 
@@ -728,7 +716,7 @@ def scenario_records(s, sim, round_dir, shots_dir):
     s.start_game()
     s.key("a")
     play_hole(s, Aim(), 1, RECORD_ROUTES[1], sources[1])
-    wait_stdout_has(s, "Hole 1 par 3: 1 (best 1)\nTotal par 3: 1 (best 1)\n")
+    s.wait_for_stdout("Hole 1 par 3: 1 (best 1)\nTotal par 3: 1 (best 1)\n", timeout=30)
     err = game_lines(s.read_stderr())
     check(len(err) == 1 and "records are kept for this game only" in err[0],
           "an unwritable data folder should cost one message: %s" % err)
