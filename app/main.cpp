@@ -7,18 +7,17 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/step_gate.h"
-#include "assets/textures.h"
+#include "draw/gl_setup.h"
+#include "draw/textures.h"
 #include "platform/data_files.h"
-#include "platform/sha256.h"
-#include "world/gl_setup.h"
+#include "play/replay_round.h"
+#include "play/round_start.h"
 #include "world/golf_world.h"
-#include "world/records.h"
-#include "world/replay.h"
-#include "world/round.h"
 
 namespace {
 
@@ -147,58 +146,25 @@ int main(int argc, char** argv) {
   for (const char* line : kIntroduction) std::cout << line << '\n';
   std::cout << std::flush;
 
-  if (!commandLine.replay.empty()) {
-    std::vector<std::string> files;
-    for (size_t i = 0; i < replay.holes.size(); ++i) {
-      const Replay::Hole& h = replay.holes[i];
-      const std::string hash = platform::sha256HexOfFile(h.file);
-      if (!hash.empty() && hash != h.hash) {
-        std::cerr << "wraithputt: hole " << i + 1 << ": the course file " << h.file
-                  << " is not the one played (its hash differs); its strokes may go otherwise\n";
-      }
-      files.push_back(h.file);
-    }
-    // A replay keeps no record and writes no replay of its own; it plays its
-    // strokes to the end, whatever the stroke limit.
-    static GolfRound round(files, std::cerr, {}, 0);
-    round.setReplay(replay);
-    if (round.count() == 0 || !round.start(*world, 0)) {
-      std::cerr << "wraithputt: no hole of the replay can be read\n";
-      std::exit(1);
-    }
-    world->round = &round;
-    GolfWorld::hooks.loadTextures = nullptr;
-  } else if (commandLine.files.empty() && !commandLine.round) {
+  // The mode the options ask for: the single hole of config.txt, a replay or
+  // a round. It lives as long as the world that plays in it.
+  static std::unique_ptr<PlayMode> mode;
+  if (commandLine.replay.empty() && commandLine.files.empty() && !commandLine.round) {
     // readFile has said on standard error why the course could not be read.
-    if (!world->readFile("config.txt")) std::exit(1);
+    if (!world->readFile("config.txt")) return 1;
     world->reset();
   } else {
-    // The round's options alone play the round the launcher would.
-    const std::vector<std::string> files =
-        commandLine.files.empty() ? launcherRoundFiles(".") : commandLine.files;
-    if (files.empty()) {
-      std::cerr << "wraithputt: no round/holeN.txt course files in the working directory\n";
-      std::exit(1);
+    if (!commandLine.replay.empty()) {
+      mode = startReplay(*world, replay, std::cerr);
+    } else {
+      // One player is named by --name or the login name; several by --players.
+      const std::vector<std::string> names =
+          commandLine.players.empty() ? std::vector<std::string>{playerName(commandLine)}
+                                      : commandLine.players;
+      mode = startRound(*world, commandLine.files, names, commandLine.strokeLimit, std::cerr);
     }
-    // Lives as long as the world that plays it.
-    // One player is named by --name or the login name; several by --players.
-    const std::vector<std::string> names = commandLine.players.empty()
-                                               ? std::vector<std::string>{playerName(commandLine)}
-                                               : commandLine.players;
-    static GolfRound round(files, std::cerr, names, commandLine.strokeLimit);
-    // A round keeps the players' records and replays in the data folder; the
-    // single hole of config.txt keeps nothing.
-    static platform::PosixDataFiles dataFiles;
-    const std::string folder =
-        platform::dataFolder([](const char* name) { return std::getenv(name); });
-    static Records records(dataFiles, folder, std::cerr);
-    round.setRecords(&records);
-    round.setReplays(&dataFiles, folder.empty() ? "" : folder + "/replays", &std::cerr);
-    if (round.count() == 0 || !round.start(*world, 0)) {
-      std::cerr << "wraithputt: no hole of the round can be read\n";
-      std::exit(1);
-    }
-    world->round = &round;
+    if (!mode) return 1;  // with the reason on standard error
+    world->setMode(mode.get());
     // The textures stay for the whole round; the next holes need not make
     // them again.
     GolfWorld::hooks.loadTextures = nullptr;

@@ -3,14 +3,14 @@
 // has passed on the wall clock since the world's last step stamp. For the
 // single hole of config.txt, at most one step per idle call and no catching
 // up, so a slow machine (or a large window) runs the game slower than real
-// time. In a round, an idle call that finds itself more than one step behind
-// catches up, up to kMostStepsPerCall steps before the frame is drawn.
+// time. In a mode that catches up (a round), an idle call that finds itself
+// more than one step behind catches up, up to kMostStepsPerCall steps before
+// the frame is drawn.
 #include <algorithm>
 #include <cstdint>
 
 #include "platform/clock.h"
 #include "world/golf_world.h"
-#include "world/round.h"
 
 inline constexpr int32_t kStepMillis = static_cast<int32_t>(DT * 1000);
 
@@ -29,8 +29,8 @@ inline constexpr int kMostStepsPerCall = 5;
 // come. A backlog left after the most steps a call may take is dropped: the
 // next step is due 11 ms after the last one ran.
 inline void idleStep(GolfWorld& world, int32_t now, bool catchUp = false) {
-  // A replay aims and shoots its own strokes while the world rests.
-  if (world.round) world.round->replayTick(world, now);
+  // The mode's own time: a replay aims and shoots its strokes while the world rests.
+  world.playMode().tick(world, now);
   if (!stepIsDue(now, world.lastStepClock)) return;
   if (!catchUp) {
     world.timeStep();
@@ -61,10 +61,10 @@ inline int32_t idleWaitEnd(int32_t now, int32_t lastStepClock) {
 }
 
 // One idle call: the wait (if any), then the gate as above, on the clock as
-// it reads after the wait; catching up only in a round.
+// it reads after the wait; catching up where the mode does.
 inline void idleCall(GolfWorld& world) {
   const int32_t now = platform::clockMillis();
   if (idleWaitsForStep(world, now))
     platform::sleepUntilMillis(idleWaitEnd(now, world.lastStepClock));
-  idleStep(world, platform::clockMillis(), world.round != nullptr);
+  idleStep(world, platform::clockMillis(), world.playMode().catchesUp());
 }

@@ -169,10 +169,11 @@ float fogHalfDistance(float density) {
 
 namespace {
 
-// The eye behind the ball stands this far back along the aim, this far up and
-// this far to the left; the putter's shaft rises at the ball's right, just
-// behind it, and from straight behind it stands on the line to the hole.
-constexpr float kBehindBack = 5.0f, kBehindUp = 2.5f, kBehindLeft = 1.0f;
+// The eye behind the ball in the open stands kBehindBallBack back along the
+// aim, kBehindBallUp up and this far to the left; the putter's shaft rises at
+// the ball's right, just behind it, and from straight behind it stands on the
+// line to the hole.
+constexpr float kBehindBack = kBehindBallBack, kBehindUp = kBehindBallUp, kBehindLeft = 1.0f;
 // How far the eye keeps from anything drawn, and how near it may come to the
 // ball (the view's near plane is 1 away) before it rises instead.
 constexpr float kEyeMargin = 0.5f, kNearestEye = 2.5f;
@@ -183,7 +184,51 @@ constexpr float kRaiseStep = 6 * kDegree, kSteepest = 80 * kDegree;
 
 }  // namespace
 
-CameraPose behindBallView(const std::vector<Triangle>& course, const Tuple& ball, float aimAngle) {
+CameraPose behindBallView(const Tuple& p, float aimAngle) {
+  const Tuple d = aimDirection(aimAngle);
+  const float dx = d.x, dz = d.z;
+  return CameraPose{
+      CVector3(p.x - kBehindBallBack * dx, p.y + kBehindBallUp, p.z - kBehindBallBack * dz),
+      CVector3(p.x + kBehindBallAhead * dx, p.y, p.z + kBehindBallAhead * dz)};
+}
+
+namespace {
+
+// The view over the ball and the hole keeps both inside this share of the
+// view's half-width, with this much ground around each, and is never lower
+// than kAboveLowest. It climbs no higher than it must: the fog thickens fast.
+constexpr float kAboveShare = 0.9f, kAboveMargin = 1.5f, kAboveLowest = 6.0f;
+// Straight down leaves the view no "up"; the eye leans sideways from the
+// middle by this share of its height, so the ball shows on the left and the
+// hole on the right, clear of the status line above and the power bar below.
+constexpr float kAboveLean = 0.05f;
+
+}  // namespace
+
+CameraPose ballAndHoleView(const Tuple& p, const Tuple& h, float aimAngle) {
+  float ux = h.x - p.x, uz = h.z - p.z;
+  const float apart = std::sqrt(ux * ux + uz * uz);
+  if (apart > 0) {
+    ux /= apart;
+    uz /= apart;
+  } else {
+    // Ball on the hole: lean along the aim instead.
+    const Tuple d = aimDirection(aimAngle);
+    ux = d.x;
+    uz = d.z;
+  }
+  const float reach = apart / 2 + kAboveMargin;
+  const float height = std::fmax(reach / (kHalfViewTan * kAboveShare), kAboveLowest);
+  const CVector3 middle((p.x + h.x) / 2, (p.y + h.y) / 2, (p.z + h.z) / 2);
+  const float top = std::fmax(p.y, h.y) + height;
+  // Looking along (uz, 0, -ux) tilted down puts the picture's right hand
+  // along the ball-to-hole direction (ux, 0, uz).
+  const float lean = kAboveLean * height;
+  return CameraPose{CVector3(middle.x - lean * uz, top, middle.z + lean * ux), middle};
+}
+
+CameraPose behindBallInOpenView(const std::vector<Triangle>& course, const Tuple& ball,
+                                float aimAngle) {
   const Tuple d = aimDirection(aimAngle);
   const Tuple up(0, 1, 0);
   const Tuple right = d.cross(up);

@@ -48,11 +48,28 @@ bool viewCoordinates(const CameraPose& pose, const Tuple& q, float& x, float& y,
 // The distance at which fog of GL_EXP2 `density` leaves half of a colour.
 float fogHalfDistance(float density);
 
+// Both of c's views stand the eye this far back along the aim from the ball
+// and this far above it.
+inline constexpr float kBehindBallBack = 5.0f, kBehindBallUp = 2.5f;
+// The density of the game's fog (exponential), which the hole's overview thins.
+inline constexpr float kFogDensity = 0.035f;
+
+// c in the single hole: the eye straight behind the ball along the aim,
+// looking at the point this far ahead of the ball.
+inline constexpr float kBehindBallAhead = 3.0f;
+CameraPose behindBallView(const Tuple& ball, float aimAngle);
+
+// v in the single hole: the eye above the middle of the ball and `hole`,
+// looking down on both, high enough that both show with ground around them.
+// With the ball on the hole it leans along the aim.
+CameraPose ballAndHoleView(const Tuple& ball, const Tuple& hole, float aimAngle);
+
 // c in a round: the eye behind the ball along the aim, a little to the side
 // away from the putter's shaft, pulled in along its line from the ball or
 // raised until it is in the open and sees the ball whole and the start of the
 // aim line; looking along the hole's way with the ball low in the middle.
-CameraPose behindBallView(const std::vector<Triangle>& course, const Tuple& ball, float aimAngle);
+CameraPose behindBallInOpenView(const std::vector<Triangle>& course, const Tuple& ball,
+                                float aimAngle);
 
 // v in a round: the whole hole from above, the tee towards the bottom of the
 // picture: the hole's own triangles (from `firstOwn` on), the ball and the

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "world/records.h"
-#include "world/replay.h"
+#include "play/records.h"
+#include "play/replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

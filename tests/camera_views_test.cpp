@@ -65,7 +65,7 @@ TEST(BehindBall, OnOpenGroundStandsBackLeftAndUpWithTheBallLowInTheMiddle) {
   const Tuple ball(20, BALL_RADIUS, 20);
   for (float aim : {0.0f, 51.0f, 90.0f, 213.0f, 300.0f}) {
     SCOPED_TRACE(aim);
-    const CameraPose pose = behindBallView(course, ball, aim);
+    const CameraPose pose = behindBallInOpenView(course, ball, aim);
     const float a = aim * 3.141592f / 180;
     const Tuple d(std::cos(a), 0, -std::sin(a)), right = d.cross(Tuple(0, 1, 0));
     const Tuple off = at(pose.eye) - ball;
@@ -103,7 +103,7 @@ TEST(BehindBall, KeepsInTheOpenAndSeesTheBallPastAWallOrAKerb) {
     quad(course, Tuple(x, 0, 0), Tuple(x, c.height, 0), Tuple(x, c.height, 40), Tuple(x, 0, 40));
     const ViewSpace space(course);
     const Tuple ball(20, BALL_RADIUS, 20);
-    const CameraPose pose = behindBallView(course, ball, 0);
+    const CameraPose pose = behindBallInOpenView(course, ball, 0);
     const Tuple eye = at(pose.eye);
     EXPECT_GE(space.clearance(eye), 0.5f);
     EXPECT_TRUE(ViewSpace::inOpenRoom(eye, 0.5f));

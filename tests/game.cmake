@@ -52,7 +52,7 @@ if(Python3_FOUND)
 
     # The GL state the drawing code hands along the frame, in a real context.
     add_executable(wp-gl-state-probe e2e/gl_state_probe.cpp)
-    target_link_libraries(wp-gl-state-probe PRIVATE wraithputt_gl wp_platform_test GTest::gtest)
+    target_link_libraries(wp-gl-state-probe PRIVATE wraithputt_draw wraithputt_play wraithputt_input wp_platform_test GTest::gtest)
     target_compile_definitions(wp-gl-state-probe PRIVATE WP_FIXTURES="${wp_e2e_fixtures}")
     add_test(NAME e2e_gl_state
       COMMAND Python3::Interpreter ${wp_e2e_script} --scenario gl_state
@@ -63,7 +63,7 @@ if(Python3_FOUND)
     # Frames drawn the game's way and the plain immediate-mode way, compared
     # pixel for pixel with the real course, models and textures.
     add_executable(wp-draw-paths-probe e2e/draw_paths_probe.cpp)
-    target_link_libraries(wp-draw-paths-probe PRIVATE wraithputt_gl wp_soak wp_platform_test GTest::gtest)
+    target_link_libraries(wp-draw-paths-probe PRIVATE wraithputt_draw wraithputt_play wp_soak wp_platform_test GTest::gtest)
     target_compile_definitions(wp-draw-paths-probe PRIVATE WP_GAME_DIR="${WP_GAME_DIR}")
     add_dependencies(wp-draw-paths-probe wraithputt_assets)
     add_test(NAME e2e_draw_paths

@@ -1,7 +1,7 @@
 // The aiming display's arithmetic and text.
 #include <gtest/gtest.h>
 
-#include "world/power_bar.h"
+#include "draw/power_bar.h"
 
 TEST(PowerBar, SplitsWhereThePowerSays) {
   struct Case {

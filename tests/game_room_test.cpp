@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "course/room_tables.h"
+#include "draw/room_tables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/step_gate.h"
 #include "platform/clock_manual.h"
-#include "world/round.h"
+#include "play/round.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST_F(StepGateTest, InARoundSlowFramesCatchUpAtMostFiveStepsBeforeAFrame) {
     platform::setClockMillis(1000);
     world->reset();
     world->unpause();
-    world->round = &round;
+    world->setMode(&round);
     int steps = 0, mostInACall = 0;
     for (int call = 0; call < 20; ++call) {
       const float before = world->simTime;
@@ -137,7 +137,7 @@ TEST_F(StepGateTest, InARoundSlowFramesCatchUpAtMostFiveStepsBeforeAFrame) {
       mostInACall = std::max(mostInACall, inCall);
       platform::setClockMillis(platform::clockMillis() + c.drawMillis);
     }
-    world->round = nullptr;
+    world->setMode(nullptr);
     EXPECT_EQ(steps, c.steps) << c.drawMillis << " ms frames";
     EXPECT_EQ(mostInACall, c.mostInACall) << c.drawMillis << " ms frames";
   }

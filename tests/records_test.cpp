@@ -1,5 +1,5 @@
 // The records file: its text, the bests it keeps, and how it is written.
-#include "world/records.h"
+#include "play/records.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

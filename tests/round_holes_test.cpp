@@ -20,7 +20,7 @@
 #include "tests/view_checks.h"
 #include "tools/shot_grid.h"
 #include "world/golf_world.h"
-#include "world/round.h"
+#include "play/round.h"
 
 namespace {
 
@@ -223,7 +223,7 @@ TEST_P(HoleStart, TheShotItStartsAimedWithDoesNotHole) {
   GolfWorld::hooks.console = &console;
   GolfRound round({GetParam()}, errors);
   GolfWorld world;
-  world.round = &round;
+  world.setMode(&round);
   ASSERT_TRUE(round.start(world, 0)) << errors.str();
   ASSERT_EQ(world.aimPower, AIM_POWER_START);
   const shot_grid::ShotResult r =

@@ -14,9 +14,10 @@
 #include "platform/clock_manual.h"
 #include "platform/data_files_memory.h"
 #include "world/golf_world.h"
-#include "world/records.h"
-#include "world/replay.h"
-#include "world/round.h"
+#include "play/records.h"
+#include "play/replay.h"
+#include "play/replay_round.h"
+#include "play/round.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ class RoundTest : public ::testing::Test {
                                     "\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n"));
     }
     threeHoles = std::make_unique<GolfRound>(holeFiles, std::cerr);
-    world->round = threeHoles.get();
+    world->setMode(threeHoles.get());
     EXPECT_TRUE(threeHoles->start(*world, 0));
     return *threeHoles;
   }
@@ -89,7 +90,7 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
                 dir.string() + ": cannot open the course file: it is a directory; the hole is "
                                "skipped\n");
   ASSERT_EQ(round.count(), 3u);
-  world->round = &round;
+  world->setMode(&round);
 
   ASSERT_TRUE(round.start(*world, 0));
   EXPECT_EQ(console.str(), "Loading from config file " + one + "\n");
@@ -156,7 +157,7 @@ TEST_F(RoundTest, HolesWithoutAParSayDash) {
   const std::string a = write("a.txt", "par 2\n");
   const std::string b = write("b.txt", "ballp 0 1 0\n");
   GolfRound round({a, b}, std::cerr);
-  world->round = &round;
+  world->setMode(&round);
   ASSERT_TRUE(round.start(*world, 0));
   holeIn(2);
   press('\r');
@@ -276,7 +277,7 @@ TEST_F(RoundTest, PlayersTakeTurnsAndTheLowestScoreOnTheHoleBeforeHasTheHonour) 
   const std::string two = write("two.txt", "ballp 2 0.25 2\nhole 8 0 2 1 0 0\npar 2\n");
   const std::string three = write("three.txt", "ballp 3 0.25 3\nhole 3 0 9 1 0 0\n");
   GolfRound round({one, two, three}, std::cerr, {"Ann", "Bob", "Cy"});
-  world->round = &round;
+  world->setMode(&round);
   ASSERT_TRUE(round.start(*world, 0));
   const size_t ann = 0, bob = 1, cy = 2;
 
@@ -349,7 +350,7 @@ TEST_F(RoundTest, PlayersTakeTurnsAndTheLowestScoreOnTheHoleBeforeHasTheHonour) 
 TEST_F(RoundTest, ATieForTheRoundNamesEveryTiedPlayer) {
   const std::string one = write("one.txt", "par 2\n");
   GolfRound round({one}, std::cerr, {"Ann", "Bob", "Cy"});
-  world->round = &round;
+  world->setMode(&round);
   ASSERT_TRUE(round.start(*world, 0));
   holeIn(3);
   EXPECT_EQ(round.holedLines(),
@@ -403,7 +404,7 @@ TEST_F(RoundTest, TheStrokeLimitPicksUpABallThatRestsShortOfTheHole) {
             "tri -20 0 -20 -20 0 20 20 0 20 0 0 0\ntri -20 0 -20 20 0 20 20 0 -20 0 0 0\n"
             "ballp 0 0.25 0\nhole 15 0 15 1 0 0\npar 1\n");
   GolfRound round({floor}, std::cerr, {}, 2);
-  world->round = &round;
+  world->setMode(&round);
   ASSERT_TRUE(round.start(*world, 0));
   for (int stroke = 1; stroke <= 2; ++stroke) {
     world->aimPower = 2;
@@ -429,7 +430,7 @@ TEST_F(RoundTest, PlayersLeaveOutAHoleThatCannotBeRead) {
   const std::string a = write("a.txt", "par 2\n");
   const std::string b = write("b.txt", "par 3\n");
   GolfRound round({a, b}, std::cerr, {"Ann", "Bob"});
-  world->round = &round;
+  world->setMode(&round);
   ASSERT_TRUE(round.start(*world, 0));
   holeIn(3);
   press('\r');
@@ -475,7 +476,7 @@ void putt(GolfWorld& w) {
 TEST_F(RoundTest, EachHoleStartsAimedAtTheHoleAtTheStartingPower) {
   GolfRound round({write("a.txt", kFloor), write("b.txt", "ballp 5 0.25 5\nhole 5 0 1 1 0 0\n")},
                   std::cerr);
-  world->round = &round;
+  world->setMode(&round);
   world->aimAngle = 45;
   world->aimPower = 30;
   ASSERT_TRUE(round.start(*world, 0));
@@ -494,7 +495,7 @@ TEST_F(RoundTest, EachHoleStartsAimedAtTheHoleAtTheStartingPower) {
 
 TEST_F(RoundTest, AfterARestTheAimTurnsToTheHoleAndTheEyeGlidesBehindTheBall) {
   GolfRound round({write("a.txt", kFloor)}, std::cerr);
-  world->round = &round;
+  world->setMode(&round);
   ASSERT_TRUE(round.start(*world, 0));
   platform::setClockMillis(5000);
   putt(*world);
@@ -502,29 +503,29 @@ TEST_F(RoundTest, AfterARestTheAimTurnsToTheHoleAndTheEyeGlidesBehindTheBall) {
   ASSERT_LT(rest.z, 9.5f);
   EXPECT_EQ(world->aimAngle, world->aimTowardHole());
   EXPECT_NE(world->aimAngle, 90);
-  ASSERT_TRUE(world->glide.active());
-  const CameraPose behind = behindBallView(world->triangles, rest, world->aimAngle);
-  world->glide.apply(world->camera, platform::clockMillis() + CameraGlide::kMillis);
+  ASSERT_TRUE(world->follow.glide.active());
+  const CameraPose behind = behindBallInOpenView(world->triangles, rest, world->aimAngle);
+  world->follow.glide.apply(world->camera, platform::clockMillis() + CameraGlide::kMillis);
   EXPECT_EQ(world->camera.position.x, behind.eye.x);
   EXPECT_EQ(world->camera.position.z, behind.eye.z);
   EXPECT_EQ(world->camera.view.y, behind.view.y);
 
   // a: the follow off, said on the status line; the next rest leaves aim and eye.
   press('a');
-  EXPECT_FALSE(world->followBall);
+  EXPECT_FALSE(world->follow.on);
   EXPECT_EQ(round.statusLine(*world), "Hole 1 of 1  Par 2  Stroke 2  Power 3.0  Follow off");
   const CVector3 eye = world->camera.position;
   putt(*world);
   EXPECT_EQ(world->aimAngle, 90);
-  EXPECT_FALSE(world->glide.active());
+  EXPECT_FALSE(world->follow.glide.active());
   EXPECT_EQ(world->camera.position.z, eye.z);
   // In free look the A key steps left; its 'a' leaves the follow alone.
   world->mouse(0, 0, 0, 0);
   press('a');
-  EXPECT_FALSE(world->followBall);
+  EXPECT_FALSE(world->follow.on);
   world->mouse(0, 0, 0, 0);
   press('a');
-  EXPECT_TRUE(world->followBall);
+  EXPECT_TRUE(world->follow.on);
   EXPECT_EQ(round.statusLine(*world), "Hole 1 of 1  Par 2  Stroke 3  Power 3.0");
 }
 
@@ -536,7 +537,7 @@ TEST_F(RoundTest, TheSingleHoleKeepsItsAimAndCameraAfterARest) {
   putt(*world);
   press('a');
   EXPECT_EQ(world->aimAngle, 90);
-  EXPECT_FALSE(world->glide.active());
+  EXPECT_FALSE(world->follow.glide.active());
   EXPECT_EQ(world->camera.position.x, eye.x);
   EXPECT_EQ(world->camera.position.z, eye.z);
 }
@@ -571,7 +572,7 @@ TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
   GolfRound round({hole1, hole2}, errors, {"ann"});
   round.setRecords(&records);
   round.setReplays(&files, "/d/replays", &errors);
-  world->round = &round;
+  world->setMode(&round);
   ASSERT_TRUE(round.start(*world, 0));
   EXPECT_EQ(round.statusLine(*world), "Hole 1 of 2  Par 2  Stroke 1  Power 15.0");
 
@@ -632,7 +633,7 @@ TEST_F(RoundTest, EachPlayerKeepsTheirOwnRecordsAndWraith) {
   GolfRound round({hole1}, errors, {"Ann", "Bob"}, 2);
   round.setRecords(&records);
   round.setReplays(&files, "/d/replays", &errors);
-  world->round = &round;
+  world->setMode(&round);
   ASSERT_TRUE(round.start(*world, 0));
   playShots(*world, {{33, 13}, {129, 31.5f}});
   ASSERT_TRUE(world->won);
@@ -677,15 +678,14 @@ TEST_F(RoundTest, AReplayShootsItsOwnStrokes) {
   replay.name = "ann";
   replay.holes = {{"", hole1, {{33, 13}, {129, 31.5f}}, {Outcome::Rest, Outcome::Holed}},
                   {"", hole2, {{273, 37.5f}}, {Outcome::Holed}}};
-  GolfRound round({hole1, hole2}, std::cerr);
-  round.setReplay(replay);
-  world->round = &round;
+  ReplayRound round(replay, std::cerr);
+  world->setMode(&round);
   ASSERT_TRUE(round.start(*world, 0));
 
   int32_t now = 1000;
   auto tick = [&](int32_t advance) {
     now += advance;
-    round.replayTick(*world, now);
+    round.tick(*world, now);
   };
   world->camera.PositionCamera(50, 50, 50, 51, 50, 50, 0, 1, 0);
   tick(0);

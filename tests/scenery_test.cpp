@@ -1,6 +1,6 @@
 // The scenery's arithmetic: the animation driven by simTime, the paddle's
 // placement from the aim, and the paddle's swing over the steps of a shot.
-#include "course/scenery.h"
+#include "world/scenery.h"
 
 #include <gtest/gtest.h>
 

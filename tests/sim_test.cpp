@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sha256.h"
-#include "world/replay.h"
+#include "play/replay.h"
 
 namespace {
 

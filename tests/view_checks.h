@@ -76,7 +76,7 @@ inline void expectViewsShowTheBall(GolfWorld& w, const std::vector<Tuple>& place
     const Tuple& p = places[n];
     w.ball = GolfBall(p);
     const float aim = w.aimTowardHole();
-    const CameraPose c = behindBallView(w.triangles, p, aim);
+    const CameraPose c = behindBallInOpenView(w.triangles, p, aim);
     const Tuple eye(c.eye.x, c.eye.y, c.eye.z);
     const bool open = space.clearance(eye) >= BALL_RADIUS && ViewSpace::inOpenRoom(eye, 0);
     const bool sees = space.firstHit(eye, p) == 1;

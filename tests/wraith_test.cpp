@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/sound_record.h"
+#include "play/round.h"
 #include "world/golf_world.h"
 #include "world/step_probe.h"
 
@@ -163,7 +164,10 @@ TEST_F(WraithTest, TheGKeyHidesItAndShowsItWhereItsBestWouldBe) {
   auto shown = hole(kBest);
   play(*shown, {kMine[0]});
 
+  // g is a round's key: these worlds play in a round of the hole.
+  GolfRound round({kHole}, console);
   auto toggled = hole(kBest);
+  toggled->setMode(&round);
   EXPECT_TRUE(toggled->wraithOn());
   toggled->keyboard('g', 0, 0);
   EXPECT_FALSE(toggled->wraithOn());
@@ -181,6 +185,7 @@ TEST_F(WraithTest, TheGKeyHidesItAndShowsItWhereItsBestWouldBe) {
   EXPECT_EQ(toggled->wraith.played, 0u);
   EXPECT_EQ(toggled->wraith.ball.position, toggled->ball.position);
   auto none = hole({});
+  none->setMode(&round);
   none->keyboard('g', 0, 0);
   EXPECT_FALSE(none->wraithOn());
 }

@@ -8,7 +8,7 @@
 #include "tools/shot_grid.h"
 #include "tools/sim_json.h"
 #include "world/golf_world.h"
-#include "world/text_fields.h"
+#include "play/text_fields.h"
 
 namespace course_check {
 namespace {

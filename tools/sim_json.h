@@ -7,7 +7,7 @@
 #include <string>
 
 #include "physics/geometry.h"
-#include "world/text_fields.h"
+#include "play/text_fields.h"
 
 namespace sim_json {
 

@@ -6,7 +6,7 @@
 #include "platform/sha256.h"
 #include "tools/sim_json.h"
 #include "world/golf_world.h"
-#include "world/replay.h"
+#include "play/replay.h"
 
 namespace {
 

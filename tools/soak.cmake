@@ -7,7 +7,7 @@ add_library(wp_soak STATIC
   ${CMAKE_CURRENT_LIST_DIR}/railed_green.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tunnel_watch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/soak_play.cpp)
-target_link_libraries(wp_soak PUBLIC wraithputt_core)
+target_link_libraries(wp_soak PUBLIC wraithputt_input wraithputt_core)
 
 # wraithputt-soak: many random shots on the shipped course and on random
 # courses, every step checked (see tools/soak.cpp).

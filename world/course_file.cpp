@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "course/course_reader.h"
-#include "course/shapes.h"
+#include "world/shapes.h"
 #include "platform/regular_file.h"
 #include "world/golf_world.h"
 
@@ -288,7 +288,7 @@ int courseFilePar(const std::string& filename) {
   return file.problem().empty() ? parOf(file) : 0;
 }
 
-int courseFileParOf(int fd) {
+int courseFilePar(int fd) {
   CourseFileStream file(fd);
   return parOf(file);
 }

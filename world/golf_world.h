@@ -17,9 +17,12 @@
 // rest outside the hole: the holed state with pickedUp set, the ball where it
 // rests and the score text saying so.
 //
-// Member functions are split by concern: world_state.cpp (lifecycle),
-// time_step.cpp, course_file.cpp, input.cpp, frame.cpp, and in course/ the
-// shape builders, the scenery and the room.
+// The world is the simulation: what it does around the hole (a round, a
+// replay) it asks of its play mode (world/play_mode.h), and it includes
+// nothing of the round, the drawing or the window. Member functions are split
+// by concern: world_state.cpp (lifecycle), time_step.cpp, course_file.cpp,
+// shapes.cpp, scenery.cpp, aiming.cpp (the shot and the hole's camera keys);
+// the input's handlers live in input/, the frame's drawing in draw/.
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -38,17 +41,16 @@
 #include "physics/golf_ball.h"
 #include "physics/triangle.h"
 #include "physics/triangle_index.h"
+#include "world/play_mode.h"
 #include "world/shot.h"
-
-class GolfRound;
 
 // Why a course file cannot be read ("it is a directory", "No such file or
 // directory", ...); empty when it can be opened.
 std::string courseFileProblem(const std::string& filename);
-// The par a course file's records give, 0 for none, read as readFile reads it.
+// The par a course file's records give, 0 for none, read as readFile reads it:
+// from the file by name, or from a descriptor open on it, which it closes.
 int courseFilePar(const std::string& filename);
-// The same from a descriptor open on the file, which it closes.
-int courseFileParOf(int fd);
+int courseFilePar(int fd);
 
 // The box that holds every corner of a course's triangles; for no triangles
 // `lo` lies above `hi` on every axis.
@@ -102,6 +104,7 @@ struct WorldHooks {
 
 class GolfWorld {
  public:
+  // The hole's state, as the game has always held it.
   int32_t lastStepClock = 0;
   GolfBall ball;
   std::vector<Triangle> triangles;
@@ -116,10 +119,6 @@ class GolfWorld {
   Tuple ballStartPosition;
   Tuple ballStartVelocity;
   Tuple holeCenter;
-  // Whether the course has a hole at holeCenter. A course file without a hole
-  // record has none: the ball can rest anywhere but never drops. A world whose
-  // course was never read keeps the hole at the origin.
-  bool hasHole = true;
   CCamera camera;
   bool paused = true;
   bool mouseLook = false;
@@ -130,9 +129,14 @@ class GolfWorld {
   bool paddleSwinging = false;
   bool paddleVisible = true;
   bool won = false;
+
+  // What the hole's course file adds and what each shot leaves.
+  // Whether the course has a hole at holeCenter. A course file without a hole
+  // record has none: the ball can rest anywhere but never drops. A world whose
+  // course was never read keeps the hole at the origin.
+  bool hasHole = true;
   // The holed state was reached by picking the ball up, not by holing it.
   bool pickedUp = false;
-
   // The hole's par from its course file's par record; 0 when it has none.
   int holePar = 0;
   // Where the camera stands and looks when the hole starts and after each
@@ -142,45 +146,9 @@ class GolfWorld {
     CVector3 eye, view;
   };
   std::optional<StartView> startView;
-  // The round being played, or null for the single hole of config.txt.
-  GolfRound* round = nullptr;
-
-  // In a round: after each stroke rests the aim turns to the hole and the
-  // eye glides behind the ball (`a` switches this off and on again).
-  bool followBall = true;
-  CameraGlide glide;
-  // In a round, while the overview of `v` is shown: the frame draws it with
-  // this thinner fog and marks the ball and the hole. Any other placing of
-  // the camera ends it.
-  bool overviewShown = false;
-  float overviewFogDensity = 0;
-
   // This hole's strokes since the start or the last R, and how each ended.
   std::vector<Shot> shots;
   std::vector<Outcome> outcomes;
-
-  // The wraith: a second ball that plays a best's strokes on the same course,
-  // stroke N when the player shoots stroke N, stepped in the same steps and
-  // never touching the player's ball. It has no strokes when the hole has no
-  // best; `shown` is the g key's choice, and a hidden wraith is not played.
-  struct Wraith {
-    std::vector<Shot> shots;
-    bool shown = true;
-    GolfBall ball;
-    Tuple shotOrigin;
-    size_t played = 0;  // strokes of the best shot so far
-    bool rolling = false;
-    int shotSteps = 0;   // steps of its stroke now rolling
-    bool holed = false;  // once in, it stays in the hole
-  };
-  Wraith wraith;
-  bool wraithOn() const { return !wraith.shots.empty() && wraith.shown; }
-  // The g key: hides the wraith, or shows it again where it would be now.
-  void toggleWraith();
-  // Set from the step at which your ball rests or drops until the wraith
-  // rests too; the world is still rolling meanwhile.
-  bool waitingForWraith = false;
-
   // Where the last shot was taken from (the start after a reset): an
   // out-of-bounds ball is put back here.
   Tuple shotOrigin;
@@ -197,6 +165,47 @@ class GolfWorld {
   // sub-steps the last step took.
   int maxSubSteps = MAX_SUB_STEPS;
   int lastSubSteps = 0;
+
+  // What a round keeps on the hole beside the ball.
+  // The wraith: a second ball that plays a best's strokes on the same course,
+  // stroke N when the player shoots stroke N, stepped in the same steps and
+  // never touching the player's ball. It has no strokes when the hole has no
+  // best; `shown` is the g key's choice, and a hidden wraith is not played.
+  struct Wraith {
+    std::vector<Shot> shots;
+    bool shown = true;
+    GolfBall ball;
+    Tuple shotOrigin;
+    size_t played = 0;  // strokes of the best shot so far
+    bool rolling = false;
+    int shotSteps = 0;   // steps of its stroke now rolling
+    bool holed = false;  // once in, it stays in the hole
+  };
+  Wraith wraith;
+  bool wraithOn() const { return !wraith.shots.empty() && wraith.shown; }
+  // Set from the step at which your ball rests or drops until the wraith
+  // rests too; the world is still rolling meanwhile.
+  bool waitingForWraith = false;
+  // The camera that plays along: after each stroke rests the aim turns to the
+  // hole and the eye glides behind the ball, while `on` (the a key) says so.
+  struct Follow {
+    bool on = true;
+    CameraGlide glide;
+  };
+  Follow follow;
+  // While the whole hole is shown from above: the frame draws it in this
+  // thinner fog and marks the ball and the hole. Any other placing of the
+  // camera ends it.
+  struct Overview {
+    bool shown = false;
+    float fogDensity = 0;
+  };
+  Overview overview;
+
+  // The game the hole is played in; the single hole of config.txt unless a
+  // mode is set. The mode is not owned, and must outlive its time here.
+  PlayMode& playMode() const;
+  void setMode(PlayMode* mode) { mode_ = mode; }
 
   static WorldHooks hooks;
 
@@ -243,46 +252,49 @@ class GolfWorld {
   // file in messages.
   void readCourseRecords(std::istream& in, const std::string& filename);
 
-  // Shape builders (course/shapes.cpp).
+  // Shape builders (shapes.cpp).
   void addTriangle(Triangle t);
   void addInCone(const Tuple& base, const Tuple& toPeak, const Tuple& toRim, const Tuple& color);
   void addOutCone(const Tuple& base, const Tuple& toPeak, const Tuple& toRim, const Tuple& color);
   void addHole(const Tuple& center, const Tuple& color);
 
-  // Player input (input.cpp).
+  // Player input (input/input.cpp): each key and button becomes a command
+  // for the play mode; free look is the world's own.
   void keyboard(unsigned char key, int x, int y);
   void keyboard2(int key, int x, int y);
   void mouse(int button, int state, int x, int y);
   void CheckForMovement();
+
+  // What the hole's own keys do (aiming.cpp), for the play modes to call.
   // The space bar's shot: aim direction times power; the wraith, when on,
   // shoots its stroke of the same number.
   void shoot();
   static Tuple shotVelocity(const Shot& shot);
-  // The camera keys: c puts the eye behind the ball, looking along the aim;
-  // v above the middle of the ball and the hole, looking down on both.
-  void viewBehindBall();
-  void viewFromAbove();
-
-  // The camera that plays along in a round (world/follow.cpp).
-  // The aim from the ball to the hole, to the nearest step of the arrow keys.
+  // The arrow keys: the aim by AIM_ANGLE_INC, kept in [0, 360), and the power
+  // by AIM_POWER_INC, kept within AIM_POWER_INC to AIM_POWER_MAX.
+  void turnAimLeft();
+  void turnAimRight();
+  void raisePower();
+  void lowerPower();
+  // The aim from the ball to the hole, to the nearest step of the arrow
+  // keys; the aim as it is when there is no hole or the ball is on it.
   float aimTowardHole() const;
-  // A hole starts (or starts again): aim at the hole, the starting power,
-  // and the behind-the-ball view unless the file gives the first view.
-  void startHoleAim();
-  // Called by the step that brings the game from rolling back to aiming
-  // (the ball, and any other, at rest, or back from out of bounds): the
-  // follow turns the aim to the hole and glides the eye behind the ball.
-  void afterStrokeRests();
-  // Where c puts the eye in a round, and where v puts it.
-  void placeBehindBallInOpen(bool glideThere);
-  void placeOverview();
+  // z: the eye's position on the console.
+  void printEye();
+  // c: the eye behind the ball, looking along the aim (camera/views.h).
+  void viewBehindBall();
+  // v: the eye above the middle of the ball and the hole, looking down on both.
+  void viewBallAndHole();
+  // The wraith, shown again, plays at once and unseen the strokes it sat out
+  // while hidden, so that it stands where its best would have left it.
+  void catchUpWraith();
 
-  // Scenery (course/scenery.cpp, course/scenery_draw.cpp).
+  // Scenery (scenery.cpp; its drawing in draw/scenery_draw.cpp).
   void loadModels();
   void updateModels();
   void drawScenery(DrawPath path);
 
-  // Drawing (world/frame.cpp, course/room.cpp).
+  // Drawing (draw/frame.cpp, draw/room.cpp): reads the world.
   void displayWorld(DrawPath path);
   void drawPowerBar();
   void drawRoom();
@@ -328,6 +340,7 @@ class GolfWorld {
   bool testEveryTriangle = false;
   // When set, every sub-step appends its contacts here, in triangle order.
   std::vector<LoggedContact>* contactLog = nullptr;
+  PlayMode* mode_ = nullptr;
 
   // Empties the course, its memory too: the hole after one of a million
   // triangles may be small.

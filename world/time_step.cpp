@@ -6,7 +6,6 @@
 #include "platform/clock.h"
 #include "platform/sound.h"
 #include "world/golf_world.h"
-#include "world/round.h"
 
 namespace {
 
@@ -103,9 +102,9 @@ void GolfWorld::settle() {
     waitingForWraith = false;
     pause();
     // However the stroke ended short of the hole (at rest, halted, or back
-    // from out of bounds), the round's limit may end the hole for the player.
-    if (round && round->mustPickUp(*this)) pickUp();
-    if (!won) afterStrokeRests();
+    // from out of bounds), the mode may end the hole for the player.
+    if (playMode().mustPickUp(*this)) pickUp();
+    if (!won) playMode().strokeRested(*this);
   }
 }
 
@@ -127,6 +126,18 @@ void GolfWorld::stepWraith() {
   // keys back.
   if (!wraith.holed && (leftCourse(b) || (wraith.rolling && wraith.shotSteps >= MAX_SHOT_STEPS))) {
     b = GolfBall(wraith.shotOrigin);
+    wraith.rolling = false;
+  }
+}
+
+void GolfWorld::catchUpWraith() {
+  // A stroke the wraith plays up to date in one go stops after this many
+  // steps (over 16 minutes of play), wherever it is then.
+  constexpr long kCatchUpSteps = 100000;
+  while (wraith.played < static_cast<size_t>(strokes) && wraith.played < wraith.shots.size() &&
+         !wraith.holed) {
+    shootWraith();
+    for (long step = 0; wraith.rolling && step < kCatchUpSteps; ++step) stepWraith();
     wraith.rolling = false;
   }
 }

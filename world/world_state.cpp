@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "world/golf_world.h"
-#include "world/round.h"
+#include "world/single_hole.h"
 
 WorldHooks GolfWorld::hooks;
 
@@ -28,6 +28,11 @@ GolfWorld::GolfWorld()
 }
 
 GolfWorld::~GolfWorld() = default;
+
+PlayMode& GolfWorld::playMode() const {
+  static SingleHole singleHole;
+  return mode_ ? *mode_ : singleHole;
+}
 
 void GolfWorld::reset() {
   ball = GolfBall(ballStartPosition, ballStartVelocity);
@@ -64,7 +69,7 @@ void GolfWorld::pause() {
 void GolfWorld::win() {
   won = true;
   waitingForWraith = true;
-  if (round) round->holed(*this);
+  playMode().holed(*this);
   settle();
 }
 
@@ -72,7 +77,7 @@ void GolfWorld::pickUp() {
   pause();
   won = true;
   pickedUp = true;
-  if (round) round->holed(*this);
+  playMode().holed(*this);
 }
 
 std::ostream& GolfWorld::console() const {

@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "assets/ms3d.h"
-#include "assets/textures.h"
+#include "draw/textures.h"
 #include "bench/terrain.h"
 #include "course/draw_path.h"
-#include "world/gl_setup.h"
+#include "draw/gl_setup.h"
 #include "world/golf_world.h"
-#include "world/round.h"
+#include "play/round.h"
 
 namespace {
 
@@ -191,18 +191,18 @@ TEST_F(DrawPaths, RoundLinesAndCameraViewsAreTheSame) {
   std::ostringstream errors;
   GolfRound round({"config.txt", "config.txt"}, errors);
   ASSERT_EQ(round.count(), 2u) << errors.str();
-  both([&round](GolfWorld& w) { w.round = &round; });
+  both([&round](GolfWorld& w) { w.setMode(&round); });
   expectSameFrames("aiming in a round");
   both([](GolfWorld& w) { w.won = true; });
   expectSameFrames("holed in a round");
   both([](GolfWorld& w) {
-    w.round = nullptr;
+    w.setMode(nullptr);
     w.won = false;
     w.aimAngle = 30;
     w.viewBehindBall();
   });
   expectSameFrames("behind the ball");
-  both([](GolfWorld& w) { w.viewFromAbove(); });
+  both([](GolfWorld& w) { w.viewBallAndHole(); });
   expectSameFrames("from above");
 }
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <sstream>
 
-#include "assets/textures.h"
+#include "draw/textures.h"
 #include "course/draw_path.h"
 #include "world/golf_world.h"
-#include "world/round.h"
+#include "play/round.h"
 
 namespace {
 
@@ -223,7 +223,7 @@ TEST_F(GlStateTest, TheRoundsLinesLeaveTheOverlaysStateAsItWas) {
   // Two players, the second holed: the holed lines and the table of scores.
   GolfRound pair({WP_FIXTURES "/hole_course.txt"}, std::cerr, {"Ann", "Bob"});
   ASSERT_TRUE(pair.start(*world, 0));
-  world->round = &pair;
+  world->setMode(&pair);
   world->win();
   pair.next(*world);
   world->win();
@@ -233,18 +233,18 @@ TEST_F(GlStateTest, TheRoundsLinesLeaveTheOverlaysStateAsItWas) {
     for (bool won : {false, true}) {
       world->won = won;
       glColor4f(0.1f, 0.2f, 0.3f, 1);
-      world->round = nullptr;
+      world->setMode(nullptr);
       world->drawPowerBar();
       const State alone = state();
       glColor4f(0.1f, 0.2f, 0.3f, 1);
-      world->round = played;
+      world->setMode(played);
       world->drawPowerBar();
       EXPECT_TRUE(state() == alone) << "won " << won << ", players " << played->playerCount();
       EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
       EXPECT_TRUE(glIsEnabled(GL_FOG));
     }
   }
-  world->round = nullptr;
+  world->setMode(nullptr);
 }
 
 // v's frame in a round is drawn in thinner fog with its marks over the
@@ -258,13 +258,13 @@ TEST_F(GlStateTest, TheOverviewsFrameGivesTheFogBack) {
   glFogf(GL_FOG_DENSITY, 0.05f);
   GolfRound round({WP_FIXTURES "/hole_course.txt"}, std::cerr);
   ASSERT_TRUE(round.start(*world, 0));
-  world->round = &round;
+  world->setMode(&round);
   for (unsigned char key : {'v', 'c'}) {
     world->paused = true;
     world->keyboard(key, 0, 0);
-    EXPECT_EQ(world->overviewShown, key == 'v');
+    EXPECT_EQ(world->overview.shown, key == 'v');
     if (key == 'v') {
-      EXPECT_LE(world->overviewFogDensity, 0.035f);
+      EXPECT_LE(world->overview.fogDensity, 0.035f);
     }
     for (bool paused : {true, false}) {
       world->paused = paused;
@@ -281,7 +281,7 @@ TEST_F(GlStateTest, TheOverviewsFrameGivesTheFogBack) {
       EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     }
   }
-  world->round = nullptr;
+  world->setMode(nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "assets/textures.h"
+#include "draw/textures.h"
 
 #include <GL/gl.h>
 

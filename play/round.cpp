@@ -1,4 +1,4 @@
-#include "world/round.h"
+#include "play/round.h"
 
 #include <unistd.h>
 
@@ -14,8 +14,11 @@
 #include "platform/regular_file.h"
 #include "platform/sha256.h"
 #include "world/golf_world.h"
-#include "world/records.h"
-#include "world/replay.h"
+#include "world/single_hole.h"
+#include "play/records.h"
+#include "play/follow.h"
+#include "play/replay.h"
+#include "play/wraith.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ std::string parText(int par) {
 
 // The status line's note that the camera no longer follows the ball.
 std::string followNote(const GolfWorld& world) {
-  return world.followBall ? "" : "  Follow off";
+  return world.follow.on ? "" : "  Follow off";
 }
 
 std::string scoreText(const RoundPlayer::Hole& h) {
@@ -35,9 +38,6 @@ std::string scoreText(const RoundPlayer::Hole& h) {
 std::string strokesText(int strokes) {
   return std::to_string(strokes) + (strokes == 1 ? " stroke" : " strokes");
 }
-
-// How long a replayed stroke's aim shows before it is shot.
-constexpr int32_t kReplayAimMillis = 900;
 
 }  // namespace
 
@@ -76,7 +76,7 @@ GolfRound::GolfRound(const std::vector<std::string>& files, std::ostream& errors
         if (f.fd >= 0) ::close(f.fd);
         pars.push_back(0);
       } else {
-        pars.push_back(f.fd >= 0 ? courseFileParOf(f.fd) : courseFilePar(f.file));
+        pars.push_back(f.fd >= 0 ? courseFilePar(f.fd) : courseFilePar(f.file));
       }
     }
     return pars;
@@ -107,32 +107,6 @@ void GolfRound::setReplays(platform::DataFiles* files, const std::string& folder
   replayFiles_ = files;
   replayFolder_ = folder;
   replayErrors_ = errors;
-}
-
-void GolfRound::setReplay(const Replay& replay) {
-  replaying_ = true;
-  replayHoles_.assign(holes_.size(), Replay::Hole{});
-  size_t next = 0;
-  for (const Replay::Hole& h : replay.holes) {
-    if (next < holes_.size() && holes_[next].file == h.file) replayHoles_[next++] = h;
-  }
-}
-
-void GolfRound::replayTick(GolfWorld& world, int32_t now) {
-  if (!replaying_ || !world.paused || world.won) return;
-  const Replay::Hole& h = replayHoles_[current_];
-  const size_t stroke = static_cast<size_t>(world.strokes);
-  if (stroke >= h.shots.size()) return;
-  if (aimShownSince_ < 0) {
-    world.aimAngle = h.shots[stroke].angle;
-    world.aimPower = h.shots[stroke].power;
-    // Where c puts the eye in a round: behind the ball along this aim.
-    world.placeBehindBallInOpen(false);
-    aimShownSince_ = now;
-  } else if (now - aimShownSince_ >= kReplayAimMillis) {
-    aimShownSince_ = -1;
-    world.shoot();
-  }
 }
 
 bool GolfRound::start(GolfWorld& world, size_t index) {
@@ -175,10 +149,10 @@ bool GolfRound::start(GolfWorld& world, size_t index) {
 void GolfRound::startTurn(GolfWorld& world) {
   const RoundPlayer::Hole& mine = players_[atBall()].holes[current_];
   world.wraith.shots = mine.best ? mine.best->shots : std::vector<Shot>{};
-  aimShownSince_ = -1;
+  turnStarts();
   if (!world.startView) world.camera = CCamera();
   world.reset();
-  world.startHoleAim();
+  startHoleAim(world);
 }
 
 void GolfRound::holed(const GolfWorld& world) {
@@ -252,6 +226,64 @@ void GolfRound::next(GolfWorld& world) {
     current_ = holes_.size() - 1;
     printScorecard(world);
   }
+}
+
+void GolfRound::command(GolfWorld& world, Command command) {
+  // The follow is a choice for the whole round, made at any time. In free
+  // look the A key steps to the left and arrives here too; it is left to that.
+  if (command == Command::Follow) {
+    if (!world.mouseLook) world.follow.on = !world.follow.on;
+    return;
+  }
+  if (!world.paused) return;
+  switch (command) {
+    case Command::Restart:
+      world.reset();
+      startHoleAim(world);
+      break;
+    case Command::BehindBall:
+      viewBehindBallInOpen(world, false);
+      break;
+    case Command::Overview:
+      viewHoleOverview(world);
+      break;
+    case Command::Wraith:
+      toggleWraith(world);
+      break;
+    case Command::Next:
+      if (world.won) next(world);
+      break;
+    default:
+      SingleHole::holeCommand(world, command);
+      break;
+  }
+}
+
+void GolfRound::strokeRested(GolfWorld& world) {
+  followAfterRest(world);
+}
+
+void GolfRound::frameStarts(GolfWorld& world, int32_t now) {
+  if (world.follow.glide.active()) world.follow.glide.apply(world.camera, now);
+}
+
+std::optional<float> GolfRound::overviewFog(const GolfWorld& world) const {
+  if (!world.overview.shown) return std::nullopt;
+  return world.overview.fogDensity;
+}
+
+std::optional<OverlayTexts> GolfRound::overlay(const GolfWorld& world) const {
+  OverlayTexts texts;
+  if (!world.won) {
+    texts.statusLine = statusLine(world);
+    // The keys, on the first hole until the first stroke.
+    texts.keysLine = current_ == 0 && world.strokes == 0;
+    return texts;
+  }
+  texts.holedLines = holedLines();
+  // With several players, after the hole's last one, the table of scores.
+  if (playerCount() > 1 && lastTurn()) texts.table = table();
+  return texts;
 }
 
 int GolfRound::strokeLimit() const {
@@ -329,7 +361,7 @@ std::string GolfRound::statusLine(const GolfWorld& world) const {
       world.wraithOn() ? "  Wraith " + std::to_string(world.wraith.shots.size()) : "";
   // The stroke about to be played: 1 on the tee.
   const std::string line =
-      std::string(replaying_ ? "Replay  " : "") + "Hole " + std::to_string(current_ + 1) + " of " +
+      statusPrefix() + "Hole " + std::to_string(current_ + 1) + " of " +
       std::to_string(holes_.size()) + "  Par " + parText(par(current_)) + best + "  Stroke " +
       std::to_string(world.strokes + 1) + "  Power " + power + wraith + followNote(world);
   return players_.size() == 1 ? line : player.name + "  " + line;

@@ -1,4 +1,4 @@
-#include "course/wraith_draw.h"
+#include "draw/wraith_draw.h"
 
 #include <GL/gl.h>
 #include <GL/glut.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "world/records.h"
+#include "play/records.h"
 #include "world/shot.h"
 
 struct RoundPlayer {

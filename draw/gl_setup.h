@@ -4,6 +4,3 @@
 // projection is never set again; the game keeps the viewport square so its
 // aspect of 1 stays right.
 void setFixedGlState();
-
-// The density of the game's fog (exponential), which the overview thins.
-constexpr float kFogDensity = 0.035f;

@@ -1,4 +1,4 @@
-#include "course/shapes.h"
+#include "world/shapes.h"
 
 #include "physics/rotation.h"
 #include "world/golf_world.h"

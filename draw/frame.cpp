@@ -3,13 +3,13 @@
 #include <GL/glut.h>
 
 #include <cmath>
+#include <optional>
 
 #include "course/draw_path.h"
-#include "course/wraith_draw.h"
+#include "draw/power_bar.h"
+#include "draw/wraith_draw.h"
 #include "platform/clock.h"
 #include "world/golf_world.h"
-#include "world/power_bar.h"
-#include "world/round.h"
 
 namespace {
 
@@ -132,20 +132,19 @@ void addCentred(std::vector<PlacedText>& texts, const std::string& text, const s
   }
 }
 
-// The round's texts for the frame: the status line while aiming; once holed
-// the holed lines, and with several players after the hole's last one the
-// table of scores.
-std::vector<PlacedText> roundTexts(const GolfWorld& world, const GolfRound& round) {
+// The mode's texts laid out for the frame: the status line while aiming;
+// once holed the holed lines, and the table of scores when there is one.
+std::vector<PlacedText> placedTexts(bool won, const OverlayTexts& mode) {
   std::vector<PlacedText> texts;
-  float y = world.won ? kHoledLineY : kStatusLineY;
-  if (!world.won) {
-    addCentred(texts, round.statusLine(world), "  ", y);
+  float y = won ? kHoledLineY : kStatusLineY;
+  if (!won) {
+    addCentred(texts, mode.statusLine, "  ", y);
     return texts;
   }
-  for (const std::string& line : round.holedLines()) addCentred(texts, line, " ", y);
-  if (round.playerCount() > 1 && round.lastTurn()) {
+  for (const std::string& line : mode.holedLines) addCentred(texts, line, " ", y);
+  if (!mode.table.empty()) {
     y = kStatusLineY;
-    for (const GolfRound::TableRow& row : round.table()) {
+    for (const OverlayTexts::TableRow& row : mode.table) {
       texts.push_back({row.name, kTableNameX, y});
       texts.push_back({row.hole, kTableHoleRight - textWidth(row.hole), y});
       texts.push_back({row.total, kTableTotalRight - textWidth(row.total), y});
@@ -162,13 +161,14 @@ std::vector<PlacedText> roundTexts(const GolfWorld& world, const GolfRound& roun
 // buffers afterwards.
 void GolfWorld::displayWorld(DrawPath path) {
   // In a round the eye may be gliding behind the ball after a stroke.
-  if (glide.active()) glide.apply(camera, platform::clockMillis());
+  playMode().frameStarts(*this, platform::clockMillis());
   // The overview is drawn in thinner fog; the game's comes back with the
   // attributes at the end of the frame.
-  const bool overview = round && overviewShown;
+  const std::optional<float> overviewFog = playMode().overviewFog(*this);
+  const bool overview = overviewFog.has_value();
   if (overview) {
     glPushAttrib(GL_FOG_BIT);
-    glFogf(GL_FOG_DENSITY, overviewFogDensity);
+    glFogf(GL_FOG_DENSITY, *overviewFog);
   }
   camera.Look();
   // A move made here shows from the next frame on: this frame's view is set.
@@ -243,6 +243,8 @@ void GolfWorld::drawPowerBar() {
   glLoadIdentity();
   glDisable(GL_DEPTH_TEST);
 
+  // The mode's own texts, if it has any.
+  const std::optional<OverlayTexts> modeTexts = playMode().overlay(*this);
   if (!won) {
     const float x = powerBarSplitX(aimPower);
     glColor3f(1, 0, 0);
@@ -259,8 +261,8 @@ void GolfWorld::drawPowerBar() {
     glVertex2f(0.8f, -0.75f);
     glVertex2f(x, -0.75f);
     glEnd();
-  } else if (round) {
-    // Where the single hole puts it, but drawn as the round's own lines are.
+  } else if (modeTexts) {
+    // Where the single hole puts it, but drawn as the mode's own lines are.
     glLoadIdentity();
     outlinedTexts({{pickedUp ? kPickedUpFirstLine : kScoreFirstLine, -0.2f, 0.2f},
                    {pickedUp ? pickedUpLine(strokes) : strokesLine(strokes), -0.2f, 0.0f}});
@@ -274,8 +276,8 @@ void GolfWorld::drawPowerBar() {
     glRasterPos2f(-0.2f, 0.0f);
     bitmapText(strokesLine(strokes));
   }
-  if (round) outlinedTexts(roundTexts(*this, *round));
-  if (round && !won && round->current() == 0 && strokes == 0) {
+  if (modeTexts) outlinedTexts(placedTexts(won, *modeTexts));
+  if (modeTexts && modeTexts->keysLine) {
     outlinedTexts({centred(kKeysLine, kKeysLineY, GLUT_BITMAP_HELVETICA_18)});
   }
 

@@ -6,7 +6,7 @@
 
 #include "assets/model.h"
 #include "course/draw_path.h"
-#include "course/scenery.h"
+#include "world/scenery.h"
 #include "world/golf_world.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "course/scenery.h"
+#include "world/scenery.h"
 
 #include <cmath>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "world/records.h"
+#include "play/records.h"
 
 #include <ostream>
 
 #include "platform/data_files.h"
-#include "world/text_fields.h"
+#include "play/text_fields.h"
 
 namespace {
 

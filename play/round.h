@@ -1,9 +1,10 @@
 #pragma once
 // GolfRound: a round of holes, one course file each, played in order by one
-// to four players taking turns. The world holds a pointer to the round it
-// plays (none for the single hole of config.txt); the round reads each hole
-// into the world, gives the ball to each player in turn, keeps every
-// player's strokes on every hole, and writes the texts the frame shows for it.
+// to four players taking turns. It is the world's play mode while it is
+// played (world/play_mode.h): the round reads each hole into the world, gives
+// the ball to each player in turn, keeps every player's strokes on every
+// hole, takes the keys that are the round's own, and gives the frame its
+// texts. The world calls it only through that interface.
 //
 // On a hole each player plays until holed or picked up at the stroke limit;
 // Return then gives the ball, back at the hole's start, to the next. On the
@@ -23,8 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "world/replay.h"
-#include "world/round_player.h"
+#include "play/replay.h"
+#include "play/round_player.h"
+#include "world/play_mode.h"
 
 class GolfWorld;
 class Records;
@@ -32,7 +34,7 @@ namespace platform {
 class DataFiles;
 }
 
-class GolfRound {
+class GolfRound : public PlayMode {
  public:
   // The stroke limit that each hole sets for itself: par + 4, or 8 on a hole
   // without a par.
@@ -57,7 +59,7 @@ class GolfRound {
   GolfRound(const std::vector<std::string>& files, std::ostream& errors,
             const std::vector<std::string>& players = {}, int strokeLimit = kHoleStrokeLimit);
   // A round still looking at its files' pars stops after the file at hand.
-  ~GolfRound();
+  ~GolfRound() override;
   GolfRound(const GolfRound&) = delete;
   GolfRound& operator=(const GolfRound&) = delete;
 
@@ -68,14 +70,23 @@ class GolfRound {
   // `errors`, once.
   void setReplays(platform::DataFiles* files, const std::string& folder, std::ostream* errors);
 
-  // Shows `replay` instead of taking the player's shots: each hole's strokes
-  // are played as they were, the aim and the camera set as `c` sets them
-  // first. The replay's holes are matched to the round's in order by file.
-  void setReplay(const Replay& replay);
-  bool replaying() const { return replaying_; }
-  // Called by the game's idle loop: in a replay, while aiming, sets up the
-  // hole's next stroke and shoots it once it has shown for a moment.
-  void replayTick(GolfWorld& world, int32_t nowMillis);
+  // The round as the world's play mode. The keys the round takes for itself
+  // (the rest are the hole's own, world/single_hole.h):
+  //   a       the follow off / on, at any time (not in free look)
+  //   R       the hole again, aimed at the hole as it starts
+  //   c, v    the eye behind the ball in the open; the whole hole from above
+  //   g       the wraith off / on
+  //   Return  once holed: the next player, or the next hole (next)
+  void command(GolfWorld& world, Command command) override;
+  // The stroke limit (mustPickUp below); the follow after each rest;
+  // holed below.
+  void strokeRested(GolfWorld& world) override;
+  // A round runs the steps it is behind, so the ball keeps real time.
+  bool catchesUp() const override { return true; }
+  // The glide behind the ball goes on; the overview's fog; the round's texts.
+  void frameStarts(GolfWorld& world, int32_t nowMillis) override;
+  std::optional<float> overviewFog(const GolfWorld& world) const override;
+  std::optional<OverlayTexts> overlay(const GolfWorld& world) const override;
 
   size_t count() const { return holes_.size(); }
   size_t current() const { return current_; }
@@ -101,7 +112,7 @@ class GolfRound {
   // The world has holed the ball or picked it up: keeps the player's strokes
   // and records a holing, and when the last player has finished the last hole
   // writes the scorecard to the world's console and the round's replays.
-  void holed(const GolfWorld& world);
+  void holed(const GolfWorld& world) override;
   // Return in the holed state: the next player on this hole, else the next
   // hole, or after the last the round again from its first hole. When no
   // later hole can be read the round is over where it stands, with its
@@ -115,7 +126,7 @@ class GolfRound {
   int strokeLimit() const;
   // The stroke the world has just played has come to rest short of the hole
   // at the stroke limit: the ball is to be picked up.
-  bool mustPickUp(const GolfWorld& world) const;
+  bool mustPickUp(const GolfWorld& world) const override;
 
   // "Hole 3 of 9  Par 3  Best 2  Stroke 2  Power 15.0  Wraith 2", shown while
   // aiming; Best when the hole has one, Wraith while the wraith is on. With
@@ -135,9 +146,7 @@ class GolfRound {
   // The table shown in the holed state of the hole's last player when several
   // play: a heading row, then a row per player (name, score on the hole,
   // total), and once the round is over a row naming the winner.
-  struct TableRow {
-    std::string name, hole, total;
-  };
+  using TableRow = OverlayTexts::TableRow;
   std::vector<TableRow> table() const;
   // One player: "Hole 1 par 3: 2 (best 2)" per hole ("Hole 2 par 3: left out"
   // for one whose file could not be read), then "Total par 27: 31 (best
@@ -148,6 +157,11 @@ class GolfRound {
   // The replay of the round as a player played it: the name, each hole's file
   // and hash, each stroke's aim, power and outcome.
   std::string replayText(size_t player = 0) const;
+
+ protected:
+  // A replay's own: what the status line begins with, and a turn starting.
+  virtual std::string statusPrefix() const { return ""; }
+  virtual void turnStarts() {}
 
  private:
   // A player's strokes on the holes up to the current one.
@@ -186,10 +200,6 @@ class GolfRound {
   std::string replayFolder_;
   std::ostream* replayErrors_ = nullptr;
   bool replayProblemSaid_ = false;
-
-  bool replaying_ = false;
-  std::vector<Replay::Hole> replayHoles_;  // one per hole of the round
-  int32_t aimShownSince_ = -1;             // when the next stroke's aim was set; -1: not yet
 };
 
 // The round the launcher plays: round/holeN.txt in the folder `dir`, in the

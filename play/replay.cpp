@@ -1,10 +1,10 @@
-#include "world/replay.h"
+#include "play/replay.h"
 
 #include <cstdio>
 #include <optional>
 
 #include "platform/regular_file.h"
-#include "world/text_fields.h"
+#include "play/text_fields.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The GL state the game sets once, after the window is made and before the
 // first frame: the projection, the lights, fog and the course's shine.
-#include "world/gl_setup.h"
+#include "draw/gl_setup.h"
+
+#include "camera/views.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,0 +1,79 @@
+#pragma once
+// PlayMode: the game the world is played in. The world holds one hole's
+// state, steps it and reads its course; it knows nothing of rounds, players,
+// replays or menus. Wherever the game around the hole may do something of its
+// own, the world asks its mode, and only there:
+//
+//   what a key does                      command
+//   a stroke rests short of the hole     mustPickUp, then strokeRested
+//   the ball is holed or picked up       holed
+//   every idle call, before the steps    tick; catchesUp says whether late
+//                                        steps are caught up
+//   a frame                              frameStarts, overviewFog, overlay
+//
+// The single hole of config.txt (world/single_hole.h) does what the hole
+// itself does and nothing more; a round and a replay (play/) are the others.
+// A mode lives at least as long as the world plays in it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class GolfWorld;
+
+// What a key or the mouse asks for, once the input has read it. The mode
+// decides whether it acts, and how, in the state the world is in.
+enum class Command {
+  Shoot,       // space
+  Restart,     // R
+  PrintEye,    // z
+  BehindBall,  // c
+  Overview,    // v
+  Follow,      // a, unless free look has it for stepping left
+  Wraith,      // g
+  Next,        // Return
+  AimLeft,     // the arrow keys
+  AimRight,
+  PowerUp,
+  PowerDown,
+};
+
+// The texts a mode shows on the frame's overlay, as lines: the drawing lays
+// them out and draws them outlined, the score text too.
+struct OverlayTexts {
+  struct TableRow {
+    std::string name, hole, total;
+  };
+  std::string statusLine;               // while aiming, near the top
+  std::vector<std::string> holedLines;  // once holed, under the score text
+  std::vector<TableRow> table;          // once holed, at the top; may be empty
+  bool keysLine = false;                // the keys above the power bar
+};
+
+class PlayMode {
+ public:
+  virtual ~PlayMode() = default;
+
+  // A command, in whatever state the world is in.
+  virtual void command(GolfWorld& world, Command command) = 0;
+
+  // A stroke has come to rest short of the hole (or back from out of
+  // bounds) and the world is paused: whether the ball is to be picked up.
+  virtual bool mustPickUp(const GolfWorld&) const { return false; }
+  // After that, when the ball was not picked up: the player aims again.
+  virtual void strokeRested(GolfWorld&) {}
+  // The ball has dropped, or was picked up (the world's pickedUp says which).
+  virtual void holed(const GolfWorld&) {}
+
+  // Every idle call, before the step gate looks at the clock.
+  virtual void tick(GolfWorld&, int32_t /*nowMillis*/) {}
+  // Whether an idle call that finds itself behind runs the steps it missed.
+  virtual bool catchesUp() const { return false; }
+
+  // Before a frame sets the view: a mode may move the eye.
+  virtual void frameStarts(GolfWorld&, int32_t /*nowMillis*/) {}
+  // The fog density the frame is drawn with instead of the game's, if any.
+  virtual std::optional<float> overviewFog(const GolfWorld&) const { return std::nullopt; }
+  // The mode's own texts; none keeps the plain score text of the hole.
+  virtual std::optional<OverlayTexts> overlay(const GolfWorld&) const { return std::nullopt; }
+};

@@ -1,0 +1,44 @@
+#include "world/single_hole.h"
+
+#include "world/golf_world.h"
+
+void SingleHole::command(GolfWorld& world, Command command) {
+  holeCommand(world, command);
+}
+
+void SingleHole::holeCommand(GolfWorld& world, Command command) {
+  if (!world.paused) return;
+  switch (command) {
+    case Command::Shoot:
+      if (!world.won) world.shoot();
+      break;
+    case Command::Restart:
+      world.reset();
+      break;
+    case Command::PrintEye:
+      world.printEye();
+      break;
+    case Command::BehindBall:
+      world.viewBehindBall();
+      break;
+    case Command::Overview:
+      world.viewBallAndHole();
+      break;
+    case Command::AimLeft:
+      world.turnAimLeft();
+      break;
+    case Command::AimRight:
+      world.turnAimRight();
+      break;
+    case Command::PowerUp:
+      world.raisePower();
+      break;
+    case Command::PowerDown:
+      world.lowerPower();
+      break;
+    case Command::Follow:
+    case Command::Wraith:
+    case Command::Next:
+      break;
+  }
+}
