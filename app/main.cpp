@@ -158,9 +158,9 @@ int main(int argc, char** argv) {
       mode = startReplay(*world, replay, std::cerr);
     } else {
       // One player is named by --name or the login name; several by --players.
-      const std::vector<std::string> names =
-          commandLine.players.empty() ? std::vector<std::string>{playerName(commandLine)}
-                                      : commandLine.players;
+      const std::vector<std::string> names = commandLine.players.empty()
+                                                 ? std::vector<std::string>{playerName(commandLine)}
+                                                 : commandLine.players;
       mode = startRound(*world, commandLine.files, names, commandLine.strokeLimit, std::cerr);
     }
     if (!mode) return 1;  // with the reason on standard error

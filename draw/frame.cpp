@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "course/draw_path.h"
+#include "draw/course_draw.h"
 #include "draw/power_bar.h"
 #include "draw/wraith_draw.h"
 #include "platform/clock.h"

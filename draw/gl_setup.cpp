@@ -2,10 +2,10 @@
 // first frame: the projection, the lights, fog and the course's shine.
 #include "draw/gl_setup.h"
 
-#include "camera/views.h"
-
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include "camera/views.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <GL/gl.h>
 
-#include "draw/textures.h"
 #include "draw/room_tables.h"
+#include "draw/textures.h"
 #include "world/golf_world.h"
 
 namespace {

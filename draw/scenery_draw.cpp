@@ -6,8 +6,8 @@
 
 #include "assets/model.h"
 #include "course/draw_path.h"
-#include "world/scenery.h"
 #include "world/golf_world.h"
+#include "world/scenery.h"
 
 namespace {
 

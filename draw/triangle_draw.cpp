@@ -1,7 +1,7 @@
 #include <GL/gl.h>
 
 #include "course/course_mesh.h"
-#include "course/draw_path.h"
+#include "draw/course_draw.h"
 #include "physics/triangle.h"
 
 namespace {

@@ -13,12 +13,10 @@
 #include "platform/data_files.h"
 #include "platform/regular_file.h"
 #include "platform/sha256.h"
-#include "world/golf_world.h"
-#include "world/single_hole.h"
-#include "play/records.h"
 #include "play/follow.h"
+#include "play/records.h"
 #include "play/replay.h"
-#include "play/wraith.h"
+#include "world/golf_world.h"
 
 namespace {
 
@@ -228,64 +226,6 @@ void GolfRound::next(GolfWorld& world) {
   }
 }
 
-void GolfRound::command(GolfWorld& world, Command command) {
-  // The follow is a choice for the whole round, made at any time. In free
-  // look the A key steps to the left and arrives here too; it is left to that.
-  if (command == Command::Follow) {
-    if (!world.mouseLook) world.follow.on = !world.follow.on;
-    return;
-  }
-  if (!world.paused) return;
-  switch (command) {
-    case Command::Restart:
-      world.reset();
-      startHoleAim(world);
-      break;
-    case Command::BehindBall:
-      viewBehindBallInOpen(world, false);
-      break;
-    case Command::Overview:
-      viewHoleOverview(world);
-      break;
-    case Command::Wraith:
-      toggleWraith(world);
-      break;
-    case Command::Next:
-      if (world.won) next(world);
-      break;
-    default:
-      SingleHole::holeCommand(world, command);
-      break;
-  }
-}
-
-void GolfRound::strokeRested(GolfWorld& world) {
-  followAfterRest(world);
-}
-
-void GolfRound::frameStarts(GolfWorld& world, int32_t now) {
-  if (world.follow.glide.active()) world.follow.glide.apply(world.camera, now);
-}
-
-std::optional<float> GolfRound::overviewFog(const GolfWorld& world) const {
-  if (!world.overview.shown) return std::nullopt;
-  return world.overview.fogDensity;
-}
-
-std::optional<OverlayTexts> GolfRound::overlay(const GolfWorld& world) const {
-  OverlayTexts texts;
-  if (!world.won) {
-    texts.statusLine = statusLine(world);
-    // The keys, on the first hole until the first stroke.
-    texts.keysLine = current_ == 0 && world.strokes == 0;
-    return texts;
-  }
-  texts.holedLines = holedLines();
-  // With several players, after the hole's last one, the table of scores.
-  if (playerCount() > 1 && lastTurn()) texts.table = table();
-  return texts;
-}
-
 int GolfRound::strokeLimit() const {
   if (strokeLimit_ != kHoleStrokeLimit) return strokeLimit_;
   const int par = holes_.empty() ? 0 : this->par(current_);
@@ -360,10 +300,10 @@ std::string GolfRound::statusLine(const GolfWorld& world) const {
   const std::string wraith =
       world.wraithOn() ? "  Wraith " + std::to_string(world.wraith.shots.size()) : "";
   // The stroke about to be played: 1 on the tee.
-  const std::string line =
-      statusPrefix() + "Hole " + std::to_string(current_ + 1) + " of " +
-      std::to_string(holes_.size()) + "  Par " + parText(par(current_)) + best + "  Stroke " +
-      std::to_string(world.strokes + 1) + "  Power " + power + wraith + followNote(world);
+  const std::string line = statusPrefix() + "Hole " + std::to_string(current_ + 1) + " of " +
+                           std::to_string(holes_.size()) + "  Par " + parText(par(current_)) +
+                           best + "  Stroke " + std::to_string(world.strokes + 1) + "  Power " +
+                           power + wraith + followNote(world);
   return players_.size() == 1 ? line : player.name + "  " + line;
 }
 

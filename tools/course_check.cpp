@@ -5,10 +5,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "play/text_fields.h"
 #include "tools/shot_grid.h"
 #include "tools/sim_json.h"
 #include "world/golf_world.h"
-#include "play/text_fields.h"
 
 namespace course_check {
 namespace {

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "platform/sha256.h"
+#include "play/replay.h"
 #include "tools/sim_json.h"
 #include "world/golf_world.h"
-#include "play/replay.h"
 
 namespace {
 

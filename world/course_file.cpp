@@ -16,9 +16,9 @@
 #include <utility>
 
 #include "course/course_reader.h"
-#include "world/shapes.h"
 #include "platform/regular_file.h"
 #include "world/golf_world.h"
+#include "world/shapes.h"
 
 namespace {
 
