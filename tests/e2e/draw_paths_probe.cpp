@@ -24,7 +24,7 @@
 #include "assets/ms3d.h"
 #include "draw/textures.h"
 #include "bench/terrain.h"
-#include "course/draw_path.h"
+#include "draw/course_draw.h"
 #include "draw/gl_setup.h"
 #include "world/golf_world.h"
 #include "play/round.h"
