@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "camera/glide.h"
@@ -77,9 +78,32 @@ TEST(BehindBall, OnOpenGroundStandsBackLeftAndUpWithTheBallLowInTheMiddle) {
     EXPECT_NEAR(x, 0, 0.01f);
     EXPECT_NEAR(y, -std::tan(9.5f * 3.141592f / 180) / std::tan(22.5f * 3.141592f / 180), 0.01f);
 
-    float where = 0;
-    EXPECT_TRUE(view_checks::shaftClear(pose, ball, aim, 1.5f, where))
-        << "the putter's shaft shows over the ball or the aim line, " << where << " up";
+    std::string why;
+    EXPECT_TRUE(view_checks::shaftClear(pose, ball, aim, 1.5f, why)) << why;
+  }
+}
+
+// The check the views are held to judges only what shows: an eye that has
+// the ball or the start of the aim line behind it is no clear view.
+TEST(BehindBall, TheShaftCheckRefusesAViewThatDoesNotShowTheBallAndTheLine) {
+  const Tuple ball(20, BALL_RADIUS, 20);
+  const struct {
+    const char* what;
+    CameraPose pose;
+    const char* why;
+  } cases[] = {
+      {"the eye ahead, looking away",
+       {CVector3(30, 2.5f, 20), CVector3(40, 0, 20)},
+       "the ball behind the eye"},
+      {"the eye between the ball and the line's end, looking back at the ball",
+       {CVector3(20.8f, 0.5f, 20), CVector3(19, 0.25f, 20)},
+       "the aim line's point 1.5 ahead behind the eye"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string why;
+    EXPECT_FALSE(view_checks::shaftClear(c.pose, ball, 0, 1.5f, why));
+    EXPECT_EQ(why, c.why);
   }
 }
 

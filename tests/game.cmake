@@ -4,8 +4,11 @@
 wp_unit_test(test_game_frame game_frame_test.cpp)
 wp_unit_test(test_game_step_gate game_step_gate_test.cpp)
 wp_unit_test(test_game_room game_room_test.cpp)
-wp_unit_test(test_game_wav game_wav_test.cpp)
-target_link_libraries(test_game_wav PRIVATE wp_wav_load)
+# The WAV loader is SDL's, built only with the game.
+if(TARGET wp_wav_load)
+  wp_unit_test(test_game_wav game_wav_test.cpp)
+  target_link_libraries(test_game_wav PRIVATE wp_wav_load)
+endif()
 
 # End-to-end: the built game under a private Xvfb server, driven with xdotool
 # and watched with xwd (Debian: xvfb, xdotool, x11-apps, python3). Each

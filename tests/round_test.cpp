@@ -2,6 +2,7 @@
 // and the game's command line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "play/replay.h"
 #include "play/replay_round.h"
 #include "play/round.h"
+#include "tests/shipped_shots.h"
 
 namespace {
 
@@ -564,8 +566,9 @@ void playShots(GolfWorld& world, const std::vector<Shot>& shots) {
 // The first two holes of the shipped round, played twice: the second time
 // shows the bests the first set, and each finished round leaves a replay.
 TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
-  const std::string hole1 = WP_SOURCE_DIR "/data/round/hole1.txt";
-  const std::string hole2 = WP_SOURCE_DIR "/data/round/hole2.txt";
+  const shipped_shots::Route &route1 = shipped_shots::kHole1, &route2 = shipped_shots::kHole2;
+  const std::string& hole1 = route1.file;
+  const std::string& hole2 = route2.file;
   platform::MemoryDataFiles files;
   std::ostringstream errors;
   Records records(files, "/d", errors);
@@ -576,12 +579,12 @@ TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
   ASSERT_TRUE(round.start(*world, 0));
   EXPECT_EQ(round.statusLine(*world), "Hole 1 of 2  Par 2  Stroke 1  Power 15.0");
 
-  playShots(*world, {{33, 13}, {129, 31.5f}});
+  playShots(*world, route1.shots);
   ASSERT_TRUE(world->won);
   EXPECT_EQ(round.holedLines(),
             Lines({"Hole 1 of 2, par 2. Total 2 (par 5). Return: next hole", "New best"}));
   press('\r');
-  playShots(*world, {{273, 37.5f}});
+  playShots(*world, route2.shots);
   ASSERT_TRUE(world->won);
   EXPECT_EQ(round.holedLines(),
             Lines({"Round over: 3 strokes, par 5, best 3. Return: play again", "New best"}));
@@ -600,8 +603,8 @@ TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
   ASSERT_EQ(replay.holes.size(), 2u);
   EXPECT_EQ(replay.holes[0].file, fs::path(hole1).lexically_normal().string());
   EXPECT_EQ(replay.holes[0].hash, round.hole(0).hash);
-  EXPECT_EQ(replay.holes[0].shots, (std::vector<Shot>{{33, 13}, {129, 31.5f}}));
-  EXPECT_EQ(replay.holes[0].outcomes, (std::vector<Outcome>{Outcome::Rest, Outcome::Holed}));
+  EXPECT_EQ(replay.holes[0].shots, route1.shots);
+  EXPECT_EQ(replay.holes[0].outcomes, route1.outcomes);
 
   // Again: the best on the status line and the wraith playing it; an equal
   // score says so.
@@ -611,11 +614,11 @@ TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
   press('g');
   EXPECT_EQ(round.statusLine(*world), "Hole 1 of 2  Par 2  Best 2  Stroke 1  Power 15.0");
   press('g');
-  playShots(*world, {{33, 13}, {129, 31.5f}});
+  playShots(*world, route1.shots);
   EXPECT_TRUE(world->wraith.holed);
   EXPECT_EQ(round.standingLine(), "Equals your best");
   press('\r');
-  playShots(*world, {{273, 37.5f}});
+  playShots(*world, route2.shots);
   EXPECT_EQ(round.holedLines(), Lines({"Round over: 3 strokes, par 5, best 3. Return: play again",
                                        "Equals your best"}));
   EXPECT_EQ(records.best("ann", round.hole(0).hash)->strokes, 2);
@@ -626,7 +629,7 @@ TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
 // Each player's bests and wraith are their own. A picked-up ball sets no
 // best, and a round with one leaves that player no round's best and no replay.
 TEST_F(RoundTest, EachPlayerKeepsTheirOwnRecordsAndWraith) {
-  const std::string hole1 = WP_SOURCE_DIR "/data/round/hole1.txt";
+  const std::string& hole1 = shipped_shots::kHole1.file;
   platform::MemoryDataFiles files;
   std::ostringstream errors;
   Records records(files, "/d", errors);
@@ -635,7 +638,7 @@ TEST_F(RoundTest, EachPlayerKeepsTheirOwnRecordsAndWraith) {
   round.setReplays(&files, "/d/replays", &errors);
   world->setMode(&round);
   ASSERT_TRUE(round.start(*world, 0));
-  playShots(*world, {{33, 13}, {129, 31.5f}});
+  playShots(*world, shipped_shots::kHole1.shots);
   ASSERT_TRUE(world->won);
   press('\r');
   EXPECT_TRUE(world->wraith.shots.empty());
@@ -672,12 +675,11 @@ TEST_F(RoundTest, EachPlayerKeepsTheirOwnRecordsAndWraith) {
 // the ball, and shot a moment later; the player's shooting and aiming keys do
 // nothing, Return goes on once holed.
 TEST_F(RoundTest, AReplayShootsItsOwnStrokes) {
-  const std::string hole1 = WP_SOURCE_DIR "/data/round/hole1.txt";
-  const std::string hole2 = WP_SOURCE_DIR "/data/round/hole2.txt";
+  const shipped_shots::Route &route1 = shipped_shots::kHole1, &route2 = shipped_shots::kHole2;
   Replay replay;
   replay.name = "ann";
-  replay.holes = {{"", hole1, {{33, 13}, {129, 31.5f}}, {Outcome::Rest, Outcome::Holed}},
-                  {"", hole2, {{273, 37.5f}}, {Outcome::Holed}}};
+  replay.holes = {{"", route1.file, route1.shots, route1.outcomes},
+                  {"", route2.file, route2.shots, route2.outcomes}};
   ReplayRound round(replay, std::cerr);
   world->setMode(&round);
   ASSERT_TRUE(round.start(*world, 0));
@@ -689,9 +691,13 @@ TEST_F(RoundTest, AReplayShootsItsOwnStrokes) {
   };
   world->camera.PositionCamera(50, 50, 50, 51, 50, 50, 0, 1, 0);
   tick(0);
-  EXPECT_EQ(world->aimAngle, 33);
-  EXPECT_EQ(world->aimPower, 13);
-  EXPECT_EQ(round.statusLine(*world), "Replay  Hole 1 of 2  Par 2  Stroke 1  Power 13.0");
+  const Shot first = route1.shots[0];
+  EXPECT_EQ(world->aimAngle, first.angle);
+  EXPECT_EQ(world->aimPower, first.power);
+  char power[16];
+  std::snprintf(power, sizeof power, "%.1f", first.power);
+  EXPECT_EQ(round.statusLine(*world),
+            std::string("Replay  Hole 1 of 2  Par 2  Stroke 1  Power ") + power);
   // Behind the ball as c puts it, once a stroke: then the view is the player's.
   const CVector3 replayed = world->camera.position;
   world->camera.PositionCamera(50, 50, 50, 51, 50, 50, 0, 1, 0);
@@ -704,7 +710,7 @@ TEST_F(RoundTest, AReplayShootsItsOwnStrokes) {
   world->keyboard2(100, 0, 0);  // Left
   press('R');
   EXPECT_TRUE(world->paused);
-  EXPECT_EQ(world->aimAngle, 33);
+  EXPECT_EQ(world->aimAngle, first.angle);
   tick(500);
   EXPECT_TRUE(world->paused);
   tick(500);
@@ -715,12 +721,12 @@ TEST_F(RoundTest, AReplayShootsItsOwnStrokes) {
     tick(10);
   }
   ASSERT_TRUE(world->won);
-  EXPECT_EQ(world->strokes, 2);
+  EXPECT_EQ(world->strokes, static_cast<int>(route1.shots.size()));
   EXPECT_EQ(world->shots, replay.holes[0].shots);
   press('\r');
   EXPECT_EQ(round.current(), 1u);
   tick(0);
-  EXPECT_EQ(world->aimAngle, 273);
+  EXPECT_EQ(world->aimAngle, route2.shots[0].angle);
 }
 
 // The command line of `wraithputt ARGS...`.

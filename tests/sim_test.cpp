@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sha256.h"
 #include "play/replay.h"
+#include "tests/shipped_shots.h"
 
 namespace {
 
@@ -247,32 +250,81 @@ TEST(Sim, FloatsRoundTrip) {
   EXPECT_EQ(x, 0.1f);
 }
 
+// A shot as a replay writes it, angle and power: "129 31.5".
+std::string shotText(const Shot& s) {
+  std::ostringstream out;
+  out << s.angle << " " << s.power;
+  return out.str();
+}
+
 // A replay of two holes of the shipped round; then the same replay with its
 // play, its files or its text changed.
 TEST(Sim, ReplayPlaysEachHoleAndSaysWhereItDiffers) {
+  const shipped_shots::Route &route1 = shipped_shots::kHole1, &route2 = shipped_shots::kHole2;
   std::string bytes;
   const std::string hole1 = course("replay_hole1.txt", "");
-  ASSERT_TRUE(readWholeFile(WP_SOURCE_DIR "/data/round/hole1.txt", bytes));
+  ASSERT_TRUE(readWholeFile(route1.file, bytes));
   std::ofstream(hole1, std::ios::binary) << bytes;
   const std::string hash1 = platform::sha256Hex(bytes);
-  const std::string hole2 = WP_SOURCE_DIR "/data/round/hole2.txt";
+  const std::string& hole2 = route2.file;
   ASSERT_TRUE(readWholeFile(hole2, bytes));
   const std::string hash2 = platform::sha256Hex(bytes);
-  const std::string good = "wraithputt replay 1\nname ann\nhole " + hash1 + " " + hole1 +
-                           "\nshot 33 13 rest\nshot 129 31.5 holed\nhole " + hash2 + " " + hole2 +
-                           "\nshot 273 37.5 holed\n";
+  auto shotLines = [](const shipped_shots::Route& route) {
+    std::string lines;
+    for (size_t i = 0; i < route.shots.size(); ++i) {
+      lines += "shot " + shotText(route.shots[i]) + " " + outcomeName(route.outcomes[i]) + "\n";
+    }
+    return lines;
+  };
+  const std::string good = "wraithputt replay 1\nname ann\nhole " + hash1 + " " + hole1 + "\n" +
+                           shotLines(route1) + "hole " + hash2 + " " + hole2 + "\n" +
+                           shotLines(route2);
 
   SimRun r = sim("--replay " + course("good_replay.txt", good));
   EXPECT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(r.errors, "");
-  ASSERT_EQ(r.lines.size(), 5u);
-  EXPECT_EQ(r.lines[0],
-            "{\"hole\":1,\"stroke\":1,\"angle\":33,\"power\":13,\"outcome\":\"rest\","
-            "\"steps\":474,\"position\":[5.87997103,0.504999995,10.8826981]}");
-  EXPECT_EQ(r.lines[2], "{\"hole\":1,\"file\":\"" + hole1 +
-                            "\",\"strokes\":2,\"outcome\":\"holed\",\"matches\":true}");
-  EXPECT_NE(r.lines[4].find("\"hole\":2,"), std::string::npos);
+  ASSERT_EQ(r.lines.size(), route1.shots.size() + route2.shots.size() + 2);
 
+  // Each stroke rolls as the same strokes played on the hole by --shot do,
+  // to the step and the bit, and ends as the replay says; then a line for
+  // the hole.
+  size_t line = 0;
+  int holeNumber = 0;
+  for (const auto& [route, file] : {std::pair(&route1, hole1), std::pair(&route2, hole2)}) {
+    ++holeNumber;
+    SCOPED_TRACE(file);
+    std::string shots;
+    for (const Shot& s : route->shots) {
+      std::ostringstream arg;
+      arg << " --shot " << s.angle << "," << s.power;
+      shots += arg.str();
+    }
+    const SimRun alone = sim("--course " + file + shots);
+    ASSERT_EQ(alone.lines.size(), route->shots.size());
+    for (size_t i = 0; i < route->shots.size(); ++i, ++line) {
+      // From the lone play's line, the steps and the position it rests or drops at.
+      const std::string& a = alone.lines[i];
+      const size_t steps = a.find("\"steps\":"), strokes = a.find(",\"strokes\":"),
+                   position = a.find("\"position\":");
+      ASSERT_TRUE(steps != std::string::npos && strokes != std::string::npos &&
+                  position != std::string::npos)
+          << a;
+      std::ostringstream expected;
+      expected << "{\"hole\":" << holeNumber << ",\"stroke\":" << i + 1
+               << ",\"angle\":" << route->shots[i].angle << ",\"power\":" << route->shots[i].power
+               << ",\"outcome\":\"" << outcomeName(route->outcomes[i]) << "\","
+               << a.substr(steps, strokes - steps) << "," << a.substr(position);
+      EXPECT_EQ(r.lines[line], expected.str());
+    }
+    EXPECT_EQ(r.lines[line++], "{\"hole\":" + std::to_string(holeNumber) + ",\"file\":\"" + file +
+                                   "\",\"strokes\":" + std::to_string(route->shots.size()) +
+                                   ",\"outcome\":\"holed\",\"matches\":true}");
+  }
+
+  // Hole 2's one stroke is the replay's last line; without the name line the
+  // replay is a line shorter.
+  const int lastLine = static_cast<int>(std::count(good.begin(), good.end(), '\n'));
+  const Shot second = route1.shots.at(1), holeInOne = route2.shots.at(0);
   auto replaced = [&](const std::string& from, const std::string& to) {
     std::string text = good;
     text.replace(text.find(from), from.size(), to);
@@ -283,14 +335,19 @@ TEST(Sim, ReplayPlaysEachHoleAndSaysWhereItDiffers) {
     int status;
     std::string error;
   } cases[] = {
-      {"129 31.5", "129 31", 1, "hole 1: stroke 2 ended rest, the replay says holed\n"},
-      {"31.5 holed", "31.5 rest", 1, "hole 1: stroke 2 ended holed, the replay says rest\n"},
+      // A touch softer, the stroke that holed stops short.
+      {shotText(second), shotText({second.angle, second.power - 0.5f}), 1,
+       "hole 1: stroke 2 ended rest, the replay says holed\n"},
+      {shotText(second) + " holed", shotText(second) + " rest", 1,
+       "hole 1: stroke 2 ended holed, the replay says rest\n"},
       {hole1, hole1 + ".gone", 1, "hole 1: cannot read the course file " + hole1 + ".gone\n"},
       {hash2, std::string(64, '0'), 1,
        "hole 2: the course file " + hole2 + " is not the one played (its hash differs)\n"},
-      {"shot 273 37.5", "shot 273 37.5 x", 2,
-       "line 7: a shot is an angle, a power and rest, out or holed\n"},
-      {"name ann\n", "", 2, "line 6: the replay names no player\n"},
+      {"shot " + shotText(holeInOne), "shot " + shotText(holeInOne) + " x", 2,
+       "line " + std::to_string(lastLine) +
+           ": a shot is an angle, a power and rest, out or holed\n"},
+      {"name ann\n", "", 2,
+       "line " + std::to_string(lastLine - 1) + ": the replay names no player\n"},
       {"wraithputt replay 1", "wraithputt records 1", 2,
        "line 1: not a replay (it does not begin \"wraithputt replay 1\")\n"},
   };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "camera/views.h"
@@ -28,27 +30,42 @@ inline Tuple shaftPoint(float aimAngle, float height) {
          BALL_RADIUS * Tuple(-std::cos(a), 0, std::sin(a));
 }
 
-// Seen from `pose`, no point of the shaft shows over the ball, nor across the
-// aim line between the ball and the point `ahead` units along it. Says where
-// it does in `where`.
+// Seen from `pose`, the ball and the point `ahead` units along the aim line
+// lie in front of the eye, and no point of the putter's shaft shows over the
+// ball, nor across the aim line between the ball and that point. When not,
+// `why` says what shows where: a ball behind the eye leaves nothing to judge
+// the shaft against, and counts against the view.
 inline bool shaftClear(const CameraPose& pose, const Tuple& ball, float aimAngle, float ahead,
-                       float& where) {
+                       std::string& why) {
   const float a = aimAngle * kPi / 180;
   const Tuple d(std::cos(a), 0, -std::sin(a));
   float x, y, depth, lx, ly, ldepth;
-  if (!viewCoordinates(pose, ball, x, y, depth) ||
-      !viewCoordinates(pose, ball + ahead * d, lx, ly, ldepth)) {
-    return true;  // the ball behind the eye: nothing of this applies
+  std::ostringstream say;
+  if (!viewCoordinates(pose, ball, x, y, depth)) {
+    why = "the ball behind the eye";
+    return false;
+  }
+  if (!viewCoordinates(pose, ball + ahead * d, lx, ly, ldepth)) {
+    say << "the aim line's point " << ahead << " ahead behind the eye";
+    why = say.str();
+    return false;
   }
   const float ballRadius = BALL_RADIUS / depth / std::tan(22.5f * kPi / 180);
   for (float h = -0.1f; h <= 2.85f; h += 0.05f) {
     float sx, sy, sdepth;
-    where = h;
     if (!viewCoordinates(pose, ball + shaftPoint(aimAngle, h), sx, sy, sdepth)) continue;
-    if (std::fabs(sy - y) < ballRadius && std::fabs(sx - x) <= ballRadius) return false;
+    if (std::fabs(sy - y) < ballRadius && std::fabs(sx - x) <= ballRadius) {
+      say << "the putter's shaft over the ball, " << h << " up";
+      why = say.str();
+      return false;
+    }
     // Between the ball and the line's point ahead, the line runs at most as
     // far across as that point.
-    if (sy > y && sy < ly && std::fabs(sx - x) <= std::fabs(lx - x) + 0.03f) return false;
+    if (sy > y && sy < ly && std::fabs(sx - x) <= std::fabs(lx - x) + 0.03f) {
+      say << "the putter's shaft across the aim line, " << h << " up";
+      why = say.str();
+      return false;
+    }
   }
   return true;
 }
@@ -56,9 +73,10 @@ inline bool shaftClear(const CameraPose& pose, const Tuple& ball, float aimAngle
 // From each place (the ball at rest there, aimed at the hole as the follow
 // aims it), c's eye is in the open (at least a ball's radius from anything
 // drawn, under the sky, inside the courtyard's walls and out of its solids),
-// sees the ball and has the putter's shaft aside; and from every
-// `overviewEvery`-th place, v shows the course's box, the ball and the hole
-// inside the picture, all nearer than where its fog takes half the colour.
+// sees the ball, in front of it and inside the picture, and has the putter's
+// shaft aside; and from every `overviewEvery`-th place, v shows the course's
+// box, the ball and the hole inside the picture, all nearer than where its
+// fog takes half the colour.
 inline void expectViewsShowTheBall(GolfWorld& w, const std::vector<Tuple>& places,
                                    size_t overviewEvery) {
   const ViewSpace space(w.triangles);
@@ -80,12 +98,17 @@ inline void expectViewsShowTheBall(GolfWorld& w, const std::vector<Tuple>& place
     const Tuple eye(c.eye.x, c.eye.y, c.eye.z);
     const bool open = space.clearance(eye) >= BALL_RADIUS && ViewSpace::inOpenRoom(eye, 0);
     const bool sees = space.firstHit(eye, p) == 1;
-    float where = 0;
-    const bool shaftAside = shaftClear(c, p, aim, 1.5f, where);
-    if ((!open || !sees || !shaftAside) && badC++ < 5) {
+    float bx = 0, by = 0, bdepth = 0;
+    const bool inFront = viewCoordinates(c, p, bx, by, bdepth);
+    const bool inPicture = inFront && std::fabs(bx) < 1 && std::fabs(by) < 1;
+    std::string shaft;
+    const bool shaftAside = shaftClear(c, p, aim, 1.5f, shaft);
+    if ((!open || !sees || !inPicture || !shaftAside) && badC++ < 5) {
+      std::ostringstream outside;
+      if (inFront && !inPicture) outside << ", the ball outside the picture at " << bx << " " << by;
       ADD_FAILURE() << "c from " << p << ": eye " << eye << (open ? "" : " not in the open")
-                    << (sees ? "" : ", the ball hidden")
-                    << (shaftAside ? "" : ", the putter's shaft over the ball or the aim line");
+                    << (sees ? "" : ", the ball hidden") << outside.str()
+                    << (shaftAside ? "" : ", " + shaft);
     }
 
     if (n % overviewEvery != 0) continue;

@@ -8,14 +8,15 @@
 
 #include "platform/sound_record.h"
 #include "play/round.h"
+#include "tests/shipped_shots.h"
 #include "world/golf_world.h"
 #include "world/step_probe.h"
 
 namespace {
 
-const std::string kHole = WP_SOURCE_DIR "/data/round/hole1.txt";
+const std::string& kHole = shipped_shots::kHole1.file;
 // The solver's route on that hole: a stroke that rests, then one that holes.
-const std::vector<Shot> kBest = {{33, 13}, {129, 31.5f}};
+const std::vector<Shot>& kBest = shipped_shots::kHole1.shots;
 // The player's own strokes: none of them the best's.
 const std::vector<Shot> kMine = {{20, 10}, {135, 25}, {100, 7.5f}};
 
@@ -140,21 +141,44 @@ TEST_F(WraithTest, TheWraithsPathIsTheBestPlayedAlone) {
 // hears of it), but the world stays rolling until the wraith rests, and only
 // then shows the holed state.
 TEST_F(WraithTest, AHoledBallWaitsForTheWraithToo) {
-  auto w = std::make_unique<GolfWorld>();
-  ASSERT_TRUE(w->readFile(WP_SOURCE_DIR "/data/round/hole2.txt"));
-  w->wraith.shots = {{90, 40}};  // rests after 1157 steps, not in
-  w->reset();
-  w->aimAngle = 273;
-  w->aimPower = 37.5;  // holes in 285 steps
+  const shipped_shots::Route& hole2 = shipped_shots::kHole2;
+  const Shot holeInOne = hole2.shots[0];
+  const Shot wraithsStroke = {90, 40};  // a long roll that rests away from the hole
+  auto fresh = [&](const std::vector<Shot>& wraith) {
+    auto w = std::make_unique<GolfWorld>();
+    EXPECT_TRUE(w->readFile(hole2.file));
+    w->wraith.shots = wraith;
+    w->reset();
+    return w;
+  };
+  // How many steps a stroke rolls on the hole with nothing beside it.
+  auto stepsAlone = [&](const Shot& s, Outcome ends) {
+    auto w = fresh({});
+    w->aimAngle = s.angle;
+    w->aimPower = s.power;
+    w->keyboard(' ', 0, 0);
+    int steps = 0;
+    while (!w->paused && steps < 20000) w->timeStep(), ++steps;
+    EXPECT_TRUE(w->paused);
+    EXPECT_EQ(w->outcomes, std::vector<Outcome>{ends});
+    return steps;
+  };
+  const int holedAfter = stepsAlone(holeInOne, Outcome::Holed);
+  const int wraithRestsAfter = stepsAlone(wraithsStroke, Outcome::Rest);
+  ASSERT_GT(wraithRestsAfter, holedAfter) << "the wraith must still roll when the ball drops";
+
+  auto w = fresh({wraithsStroke});
+  w->aimAngle = holeInOne.angle;
+  w->aimPower = holeInOne.power;
   w->keyboard(' ', 0, 0);
   int steps = 0;
-  while (!w->won && steps < 1000) w->timeStep(), ++steps;
+  while (!w->won && steps < wraithRestsAfter) w->timeStep(), ++steps;
   ASSERT_TRUE(w->won);
-  EXPECT_EQ(steps, 285);
+  EXPECT_EQ(steps, holedAfter);
   EXPECT_FALSE(w->paused);
   EXPECT_TRUE(w->wraith.rolling);
-  while (!w->paused && steps < 2000) w->timeStep(), ++steps;
-  EXPECT_EQ(steps, 1157);
+  while (!w->paused && steps < 2 * wraithRestsAfter) w->timeStep(), ++steps;
+  EXPECT_EQ(steps, wraithRestsAfter);
   EXPECT_TRUE(w->won);
   EXPECT_FALSE(w->wraith.holed);
   EXPECT_EQ(w->outcomes, std::vector<Outcome>{Outcome::Holed});

@@ -29,14 +29,6 @@ void GolfWorld::shoot() {
   platform::playSound("whip.wav");
 }
 
-void GolfWorld::shootWraith() {
-  if (wraith.holed || wraith.played >= wraith.shots.size()) return;
-  wraith.shotOrigin = wraith.ball.position;
-  wraith.ball.hit(shotVelocity(wraith.shots[wraith.played++]));
-  wraith.rolling = true;
-  wraith.shotSteps = 0;
-}
-
 void GolfWorld::turnAimLeft() {
   aimAngle += AIM_ANGLE_INC;
   if (aimAngle >= 360) aimAngle -= 360;

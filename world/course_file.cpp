@@ -243,17 +243,6 @@ std::string point(const Tuple& t) {
 
 }  // namespace
 
-void GolfWorld::courseChanged() {
-  triangleIndexStale = true;
-  courseMesh.builtFrom = CourseMesh::kNotBuilt;
-}
-
-void GolfWorld::clearCourse() {
-  std::vector<Triangle>().swap(triangles);
-  courseMesh = CourseMesh{};
-  courseChanged();
-}
-
 std::string courseFileProblem(const std::string& filename) {
   std::string problem;
   const int fd = platform::openRegularFile(filename.c_str(), problem);

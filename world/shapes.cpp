@@ -26,6 +26,17 @@ bool coneAxis(const Tuple& toPeak, const Tuple& toRim, Tuple& axis) {
   return axis.length() != 0;
 }
 
+void GolfWorld::courseChanged() {
+  triangleIndexStale = true;
+  courseMesh.builtFrom = CourseMesh::kNotBuilt;
+}
+
+void GolfWorld::clearCourse() {
+  std::vector<Triangle>().swap(triangles);
+  courseMesh = CourseMesh{};
+  courseChanged();
+}
+
 void GolfWorld::addTriangle(Triangle t) {
   triangles.push_back(t);
   courseChanged();

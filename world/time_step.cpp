@@ -130,6 +130,14 @@ void GolfWorld::stepWraith() {
   }
 }
 
+void GolfWorld::shootWraith() {
+  if (wraith.holed || wraith.played >= wraith.shots.size()) return;
+  wraith.shotOrigin = wraith.ball.position;
+  wraith.ball.hit(shotVelocity(wraith.shots[wraith.played++]));
+  wraith.rolling = true;
+  wraith.shotSteps = 0;
+}
+
 void GolfWorld::catchUpWraith() {
   // A stroke the wraith plays up to date in one go stops after this many
   // steps (over 16 minutes of play), wherever it is then.
