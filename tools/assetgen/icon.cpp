@@ -161,8 +161,7 @@ std::vector<uint8_t> makeIconPng(int size) {
       double r = 0, g = 0, b = 0, a = 0;
       for (int sy = 0; sy < sub; ++sy) {
         for (int sx = 0; sx < sub; ++sx) {
-          const Rgba c =
-              sample((x + (sx + 0.5) / sub) * scale, (y + (sy + 0.5) / sub) * scale);
+          const Rgba c = sample((x + (sx + 0.5) / sub) * scale, (y + (sy + 0.5) / sub) * scale);
           r += c.r * c.a;
           g += c.g * c.a;
           b += c.b * c.a;

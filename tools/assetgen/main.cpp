@@ -20,7 +20,7 @@ namespace assetgen {
 // icon.cpp: the desktop icon, `size` pixels square; empty for a size it
 // does not draw.
 std::vector<uint8_t> makeIconPng(int size);
-}
+}  // namespace assetgen
 
 // The sizes of the desktop icon: the hicolor theme's usual ones, from a
 // panel's 16 to a software centre's 256.
