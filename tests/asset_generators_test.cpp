@@ -28,10 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-const char* const kAllFiles[] = {"texture1.bmp",   "sky.bmp",        "brick.bmp",   "rock.bmp",
-                                 "groundtile.bmp", "skulltest.ms3d", "goblin.ms3d", "stones.ms3d",
-                                 "paddle.ms3d",    "ghostbig.ms3d",  "whip.wav",    "quack.wav",
-                                 "ooh.wav",        "wraithputt.png"};
+const char* const kAllFiles[] = {"texture1.bmp",      "sky.bmp",           "brick.bmp",
+                                 "rock.bmp",          "groundtile.bmp",    "skulltest.ms3d",
+                                 "goblin.ms3d",       "stones.ms3d",       "paddle.ms3d",
+                                 "ghostbig.ms3d",     "whip.wav",          "quack.wav",
+                                 "ooh.wav",           "wraithputt-16.png", "wraithputt-32.png",
+                                 "wraithputt-48.png", "wraithputt-64.png", "wraithputt-128.png",
+                                 "wraithputt-256.png"};
 
 Bytes readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

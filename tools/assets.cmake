@@ -20,8 +20,10 @@ target_include_directories(wraithputt-assetgen PRIVATE ${PROJECT_SOURCE_DIR})
 set(WP_ASSET_NAMES
   texture1.bmp sky.bmp brick.bmp rock.bmp groundtile.bmp
   skulltest.ms3d goblin.ms3d stones.ms3d paddle.ms3d ghostbig.ms3d
-  whip.wav quack.wav ooh.wav
-  wraithputt.png)
+  whip.wav quack.wav ooh.wav)
+foreach(size ${WP_ICON_SIZES})
+  list(APPEND WP_ASSET_NAMES wraithputt-${size}.png)
+endforeach()
 set(WP_ASSET_FILES)
 foreach(name ${WP_ASSET_NAMES})
   list(APPEND WP_ASSET_FILES ${WP_GAME_DIR}/${name})

@@ -1,10 +1,13 @@
-// The desktop icon, wraithputt.png: 128 x 128 RGBA. A rounded night-blue
-// tile with a few stars, a green with its hole and red flag, a white ball and
-// a pale ghost watching it. Every pixel averages 4 x 4 sub-samples of shapes
-// laid over each other, so the edges are smooth.
+// The desktop icon, RGBA at each size a desktop asks for: a rounded
+// night-blue tile with a few stars, a green with its hole and red flag, a
+// white ball and a pale ghost watching it. The picture is drawn on a
+// 128-unit square and every pixel averages a grid of sub-samples of the
+// shapes laid over each other, fine enough that a 16-pixel icon is the whole
+// picture made small rather than a few lucky samples of it.
 //
-// The PNG is written with stored (uncompressed) deflate blocks: 64 KB for an
-// icon needs no compressor, and the file is still a PNG every reader takes.
+// The PNG is written with stored (uncompressed) deflate blocks: 256 KB for
+// the largest icon needs no compressor, and the file is still a PNG every
+// reader takes.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,8 +19,8 @@
 namespace assetgen {
 namespace {
 
-constexpr int kSize = 128;
-constexpr int kSub = 4;
+// The picture's own square; every shape below is placed on it.
+constexpr double kSize = 128;
 
 struct Rgba {
   double r, g, b, a;
@@ -145,16 +148,20 @@ std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw) {
 
 }  // namespace
 
-std::vector<uint8_t> makeIconPng() {
+std::vector<uint8_t> makeIconPng(int size) {
+  if (size < 1 || size > 1024) return {};
+  // At least four sub-samples a unit of the picture, and 4 x 4 a pixel.
+  const int sub = std::max(4, static_cast<int>(std::ceil(4 * kSize / size)));
+  const double scale = kSize / size;
   std::vector<uint8_t> raw;  // each row: filter type 0, then RGBA
-  raw.reserve(static_cast<size_t>(kSize) * (kSize * 4 + 1));
-  for (int y = 0; y < kSize; ++y) {
+  raw.reserve(static_cast<size_t>(size) * (size * 4 + 1));
+  for (int y = 0; y < size; ++y) {
     raw.push_back(0);
-    for (int x = 0; x < kSize; ++x) {
+    for (int x = 0; x < size; ++x) {
       double r = 0, g = 0, b = 0, a = 0;
-      for (int sy = 0; sy < kSub; ++sy) {
-        for (int sx = 0; sx < kSub; ++sx) {
-          const Rgba c = sample(x + (sx + 0.5) / kSub, y + (sy + 0.5) / kSub);
+      for (int sy = 0; sy < sub; ++sy) {
+        for (int sx = 0; sx < sub; ++sx) {
+          const Rgba c = sample((x + (sx + 0.5) / sub) * scale, (y + (sy + 0.5) / sub) * scale);
           r += c.r * c.a;
           g += c.g * c.a;
           b += c.b * c.a;
@@ -168,13 +175,13 @@ std::vector<uint8_t> makeIconPng() {
       raw.push_back(a > 0 ? byte(r / a) : 0);
       raw.push_back(a > 0 ? byte(g / a) : 0);
       raw.push_back(a > 0 ? byte(b / a) : 0);
-      raw.push_back(byte(a / (kSub * kSub)));
+      raw.push_back(byte(a / (sub * sub)));
     }
   }
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
-  putBigEndian32(header, kSize);
-  putBigEndian32(header, kSize);
+  putBigEndian32(header, static_cast<uint32_t>(size));
+  putBigEndian32(header, static_cast<uint32_t>(size));
   header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
   putChunk(png, "IHDR", header);
   putChunk(png, "IDAT", zlibStored(raw));

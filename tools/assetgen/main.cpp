@@ -1,5 +1,6 @@
 // wraithputt-assetgen: builds every texture, model and sound of the game from
-// code and writes them into OUTDIR, the game's working directory.
+// code and writes them into OUTDIR, the game's working directory, with the
+// desktop icon at each size as wraithputt-SIZE.png.
 //
 //   wraithputt-assetgen OUTDIR
 //
@@ -16,8 +17,14 @@
 #include "tools/assetgen/wav_writer.h"
 
 namespace assetgen {
-std::vector<uint8_t> makeIconPng();  // icon.cpp: the desktop icon
-}
+// icon.cpp: the desktop icon, `size` pixels square; empty for a size it
+// does not draw.
+std::vector<uint8_t> makeIconPng(int size);
+}  // namespace assetgen
+
+// The sizes of the desktop icon: the hicolor theme's usual ones, from a
+// panel's 16 to a software centre's 256.
+const int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 int main(int argc, char** argv) {
   using namespace assetgen;
@@ -27,7 +34,7 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   bool ok = true;
-  auto put = [&](const char* name, const std::vector<uint8_t>& bytes) {
+  auto put = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
     ok = !bytes.empty() && writeFile(dir + "/" + name, bytes) && ok;
   };
   put("texture1.bmp", encodeBmp(makeStairStone()));
@@ -43,6 +50,8 @@ int main(int argc, char** argv) {
   put("whip.wav", encodeWav(makeWhip()));
   put("quack.wav", encodeWav(makeQuack()));
   put("ooh.wav", encodeWav(makeOoh()));
-  put("wraithputt.png", makeIconPng());
+  for (int size : kIconSizes) {
+    put("wraithputt-" + std::to_string(size) + ".png", makeIconPng(size));
+  }
   return ok ? 0 : 1;
 }
