@@ -7,6 +7,7 @@
 #include "assets/model.h"
 #include "course/draw_path.h"
 #include "world/golf_world.h"
+#include "world/near_eye.h"
 #include "world/scenery.h"
 
 namespace {
@@ -18,11 +19,24 @@ void untranslate(const Tuple& t) {
   glTranslatef(-t.x, -t.y, -t.z);
 }
 
+// Where the frame leaves out scenery near the eye (in a round): the eye, and
+// the point the models being drawn are placed from.
+struct NearEye {
+  bool clears = false;
+  Tuple eye, placedFrom;
+};
+
 // Translate by the model's position, turn by its yaw, draw at `opacity`,
 // undo. The solid models ignore the opacity; the skulls and ghosts glow with
-// the ball's speed, unseen at rest.
-void drawAtItsPlace(Model* m, float opacity, DrawPath path) {
+// the ball's speed, unseen at rest. Near the eye a glowing model fades and a
+// solid one is left out.
+void drawAtItsPlace(Model* m, float opacity, DrawPath path, const NearEye& near = {}) {
   if (m == nullptr) return;
+  if (near.clears) {
+    const float share = nearEyeShare(*m, near.placedFrom + m->position, near.eye);
+    if (!m->translucent && share < 1) return;
+    opacity *= share;
+  }
   translate(m->position);
   glRotatef(m->yaw, 0, 1, 0);
   m->opacity = opacity;
@@ -38,10 +52,14 @@ void GolfWorld::drawScenery(DrawPath path) {
   // the state the scenery hands on.
   if (skull1 != nullptr) {
     const float speed = ball.speed();
+    NearEye near;
+    near.clears = playMode().clearsSceneryNearEye();
+    near.eye = Tuple(camera.position.x, camera.position.y, camera.position.z);
+    near.placedFrom = Tuple(0, 0, 0);
 
     // Opaque models, in world coordinates, with the depth test.
     for (Model* m : {goblin1.get(), goblin2.get(), goblin3.get(), stones1.get(), stones2.get()}) {
-      drawAtItsPlace(m, 1, path);
+      drawAtItsPlace(m, 1, path, near);
     }
 
     // Ghosts drift about fixed anchors.
@@ -55,7 +73,8 @@ void GolfWorld::drawScenery(DrawPath path) {
     for (const auto& g : ghosts) {
       if (g.model == nullptr) continue;
       translate(g.anchor);
-      drawAtItsPlace(g.model, 0.2f * speed, path);
+      near.placedFrom = g.anchor;
+      drawAtItsPlace(g.model, 0.2f * speed, path, near);
       untranslate(g.anchor);
     }
 
@@ -75,10 +94,11 @@ void GolfWorld::drawScenery(DrawPath path) {
       untranslate(p.translation);
     }
 
-    drawAtItsPlace(skull1.get(), 0.2f * speed, path);
-    drawAtItsPlace(skull2.get(), 0.13f * speed, path);
-    drawAtItsPlace(skull3.get(), 0.1f * speed, path);
-    drawAtItsPlace(skull4.get(), 0.07f * speed, path);
+    near.placedFrom = ballPos;
+    drawAtItsPlace(skull1.get(), 0.2f * speed, path, near);
+    drawAtItsPlace(skull2.get(), 0.13f * speed, path, near);
+    drawAtItsPlace(skull3.get(), 0.1f * speed, path, near);
+    drawAtItsPlace(skull4.get(), 0.07f * speed, path, near);
 
     untranslate(ballPos);
   }

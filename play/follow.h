@@ -12,6 +12,10 @@ void startHoleAim(GolfWorld& world);
 // aims again: while the follow is on, the aim turns to the hole and the eye
 // glides behind the ball.
 void followAfterRest(GolfWorld& world);
+// Before a frame: while the ball rolls with the follow on and free look off,
+// the eye rides behind it (camera/chase.h), from wherever it was at the
+// stroke; otherwise the chase lets go and the eye stays where it is.
+void chaseTheBall(GolfWorld& world);
 // c in a round: the eye behind the ball in the open, at once or gliding there.
 void viewBehindBallInOpen(GolfWorld& world, bool glideThere);
 // v in a round: the whole hole from above, in thinner fog.

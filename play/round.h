@@ -87,6 +87,8 @@ class GolfRound : public PlayMode {
   void frameStarts(GolfWorld& world, int32_t nowMillis) override;
   std::optional<float> overviewFog(const GolfWorld& world) const override;
   std::optional<OverlayTexts> overlay(const GolfWorld& world) const override;
+  // The eye rides close past the scenery: none of it may pass through it.
+  bool clearsSceneryNearEye() const override { return true; }
 
   size_t count() const { return holes_.size(); }
   size_t current() const { return current_; }

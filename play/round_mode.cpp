@@ -45,6 +45,7 @@ void GolfRound::strokeRested(GolfWorld& world) {
 }
 
 void GolfRound::frameStarts(GolfWorld& world, int32_t now) {
+  chaseTheBall(world);
   if (world.follow.glide.active()) world.follow.glide.apply(world.camera, now);
 }
 

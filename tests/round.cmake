@@ -19,3 +19,7 @@ target_link_libraries(test_round_views PRIVATE Threads::Threads)
 add_dependencies(test_round_views wraithputt-sim)
 # The camera's glide and views on small courses built in the test.
 wp_unit_test(test_camera_views camera_views_test.cpp)
+# The chase that rides with the rolling ball, on a small green built in the test.
+wp_unit_test(test_chase chase_test.cpp)
+# The scenery a round leaves out near the eye.
+wp_unit_test(test_near_eye near_eye_test.cpp)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "course/course_reader.h"
+#include "tests/chase_checks.h"
 #include "tests/course_checks.h"
 #include "tests/view_checks.h"
 #include "tools/shot_grid.h"
@@ -159,7 +160,8 @@ bool position(const std::string& line, Tuple& p) {
 // a hole in one only where one is meant (and even there earned, not had from
 // everywhere), and the route it found holes when its shots are played one after
 // another by the real simulator. From where the route's strokes come to rest
-// the camera keys show the ball and the hole.
+// the camera keys show the ball and the hole; while they roll, the chase
+// keeps the ball in sight in the middle of the picture.
 TEST_P(RoundHole, PassesTheCourseCheckInItsPar) {
   const int par = GetParam().par;
   const std::string text = slurp(path());
@@ -208,6 +210,12 @@ TEST_P(RoundHole, PassesTheCourseCheckInItsPar) {
   }
   LoadedCourse loaded = loadCourse(path());
   view_checks::expectViewsShowTheBall(*loaded.world, rests, 1);
+
+  // Every step of the route, the chase keeps the ball in sight and in the
+  // middle of the picture.
+  std::vector<Shot> strokes;
+  for (const shot_grid::Shot& s : route) strokes.push_back({s.angle, s.power});
+  chase_checks::expectChaseRidesWithTheBall(path(), strokes, kMaxSteps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Round, RoundHole, testing::ValuesIn(kRound), holeName);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Takes the README's pictures of the wraith and of the players' table.
+"""Takes the README's pictures of the wraith, of the players' table and of the chase.
 
     tools/round_pictures.py BUILD_DIR OUT_DIR [NAME...]
 
@@ -11,6 +11,8 @@ folder (never the player's), and saves the 600 x 600 window in OUT_DIR:
                rolls that best beside a shorter first stroke
   players.png  four players on the first hole, Bob picked up at a stroke
                limit of 2: the table of every player's score
+  chase.png    the first hole's long roll off the back rail, the eye riding
+               behind the rolling ball
 
 With NAMEs (e.g. "wraith"), only those pictures are taken. Needs Xvfb,
 xdotool and xwd, like the end-to-end tests.
@@ -25,7 +27,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 sys.path.insert(0, HERE)
-from round_e2e import (RECORD_ROUTES, STATUS_BAND, Aim, course_points,  # noqa: E402
+from round_e2e import (LONG_ROLL, RECORD_ROUTES, STATUS_BAND, Aim, course_points,  # noqa: E402
                        line_pixels, next_hole, play_hole, play_players, status_shown)
 from screenshots import Session  # noqa: E402
 from xsession import Failure  # noqa: E402
@@ -76,7 +78,21 @@ def players(game, game_dir, out):
             shutil.copy(os.path.join(shots, "players_readme_table.png"), out)
 
 
-PICTURES = {"wraith": wraith, "players": players}
+def chase(game, game_dir, out):
+    with Session(game, game_dir, env_extra={"SDL_AUDIODRIVER": "dummy"}) as s:
+        s.args = [HOLE]
+        s.start_game()
+        s.wait_for(status_shown, "no status line on the first hole", timeout=60)
+        aim = Aim()
+        aim.toward(*course_points(os.path.join(game_dir, HOLE)), power=15.0)
+        aim.set(s, *LONG_ROLL)
+        s.key("space")
+        s.wait_for(lambda p: line_pixels(p, STATUS_BAND) < 20, "the long roll did not roll")
+        time.sleep(1.2)  # off the back rail and on its way back
+        s.capture().save_png(out)
+
+
+PICTURES = {"wraith": wraith, "players": players, "chase": chase}
 
 
 def main(argv):
@@ -90,7 +106,7 @@ def main(argv):
     os.makedirs(out, exist_ok=True)
     for name in wanted:
         if name not in PICTURES:
-            sys.stderr.write("unknown picture %s (wraith, players)\n" % name)
+            sys.stderr.write("unknown picture %s (wraith, players, chase)\n" % name)
             return 2
         picture = os.path.join(out, name + ".png")
         try:

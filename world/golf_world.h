@@ -33,6 +33,7 @@
 
 #include "assets/model.h"
 #include "camera/camera.h"
+#include "camera/chase.h"
 #include "camera/glide.h"
 #include "course/course_mesh.h"
 #include "course/draw_path.h"
@@ -187,10 +188,14 @@ class GolfWorld {
   // rests too; the world is still rolling meanwhile.
   bool waitingForWraith = false;
   // The camera that plays along: after each stroke rests the aim turns to the
-  // hole and the eye glides behind the ball, while `on` (the a key) says so.
+  // hole and the eye glides behind the ball, while `on` (the a key) says so;
+  // in a round the chase rides with the rolling ball, up to the step it has
+  // seen.
   struct Follow {
     bool on = true;
     CameraGlide glide;
+    BallChase chase;
+    int chasedSteps = 0;
   };
   Follow follow;
   // While the whole hole is shown from above: the frame draws it in this

@@ -9,7 +9,8 @@
 //   the ball is holed or picked up       holed
 //   every idle call, before the steps    tick; catchesUp says whether late
 //                                        steps are caught up
-//   a frame                              frameStarts, overviewFog, overlay
+//   a frame                              frameStarts, overviewFog, overlay,
+//                                        clearsSceneryNearEye
 //
 // The single hole of config.txt (world/single_hole.h) does what the hole
 // itself does and nothing more; a round and a replay (play/) are the others.
@@ -76,4 +77,7 @@ class PlayMode {
   virtual std::optional<float> overviewFog(const GolfWorld&) const { return std::nullopt; }
   // The mode's own texts; none keeps the plain score text of the hole.
   virtual std::optional<OverlayTexts> overlay(const GolfWorld&) const { return std::nullopt; }
+  // Whether the frame leaves out the scenery models that come within a unit
+  // or two of the eye (world/near_eye.h), so that none passes through it.
+  virtual bool clearsSceneryNearEye() const { return false; }
 };

@@ -206,6 +206,43 @@ TEST_F(DrawPaths, RoundLinesAndCameraViewsAreTheSame) {
   expectSameFrames("from above");
 }
 
+// A round's rolling frames: the chase placing the eye behind the ball, and
+// the eye (the follow off) inside a ghost and then beside a goblin, which the
+// round leaves out near the eye, on both paths alike.
+TEST_F(DrawPaths, TheChaseAndTheSceneryNearTheEyeAreTheSame) {
+  std::ostringstream errors;
+  GolfRound round({"config.txt"}, errors);
+  ASSERT_EQ(round.count(), 1u) << errors.str();
+  both([&round](GolfWorld& w) {
+    w.setMode(&round);
+    w.paused = false;
+    w.ball.velocity = Tuple(6, 0, -2);
+    for (int i = 0; i < 40; ++i) {
+      w.simTime += static_cast<float>(DT);
+      w.updateModels();
+    }
+  });
+  expectSameFrames("chasing");
+  ASSERT_TRUE(fast->follow.chase.active());
+  both([](GolfWorld& w) {
+    w.follow.on = false;
+    const Tuple ghost = Tuple(0, 2, 10) + w.ghost1->position;
+    w.camera.PlaceCamera(CVector3(ghost.x, ghost.y + 0.5f, ghost.z),
+                         CVector3(ghost.x + 10, ghost.y, ghost.z + 10));
+  });
+  expectSameFrames("inside a ghost");
+  both([](GolfWorld& w) {
+    w.camera.PlaceCamera(CVector3(23.5f, 1.5f, 23), CVector3(25, 1, 23));
+  });
+  expectSameFrames("beside a goblin");
+  both([](GolfWorld& w) {
+    w.setMode(nullptr);
+    w.follow.on = true;
+    w.ball.velocity = Tuple(0, 0, 0);
+    w.paused = true;
+  });
+}
+
 // How many of the course's chunks the view leaves out, by the matrices the
 // frame draws the course with; and how many chunks there are.
 std::pair<size_t, size_t> chunksLeftOut(GolfWorld& world) {

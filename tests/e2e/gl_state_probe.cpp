@@ -2,7 +2,8 @@
 // GL context (a GLUT window on the display the e2e runner provides): the room
 // and stairs leave texturing off for the untextured course of the next frame,
 // the ball leaves blending off and the depth test on, the overlay restores
-// both matrices, and nothing leaves the model-view matrix changed.
+// both matrices, and nothing leaves the model-view matrix changed; a round's
+// frames (the overview, the chase) hand on the same.
 #include <GL/gl.h>
 #include <GL/glut.h>
 #include <gtest/gtest.h>
@@ -281,6 +282,35 @@ TEST_F(GlStateTest, TheOverviewsFrameGivesTheFogBack) {
       EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     }
   }
+  world->setMode(nullptr);
+}
+
+// A frame of a rolling ball in a round: the chase places the eye behind the
+// ball before the view is set, and the frame hands on the state it always does.
+TEST_F(GlStateTest, TheChasesFrameEndsAsEveryFrameDoes) {
+  GolfRound round({WP_FIXTURES "/hole_course.txt"}, std::cerr);
+  ASSERT_TRUE(round.start(*world, 0));
+  world->setMode(&round);
+  world->aimPower = 20;
+  world->keyboard(' ', 0, 0);
+  ASSERT_FALSE(world->paused);
+  for (int frame = 0; frame < 30 && !world->paused; ++frame) {
+    world->timeStep();
+    glLoadIdentity();
+    world->displayWorld(DrawPath::Fast);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+  }
+  EXPECT_TRUE(world->follow.chase.active());
+  // The eye rode along: behind the ball, within a few units of it.
+  const Tuple ball = world->ball.positionAt(0);
+  const CVector3 e = world->camera.position;
+  EXPECT_LT((Tuple(e.x, e.y, e.z) - ball).length(), 8.0f) << ball;
   world->setMode(nullptr);
 }
 

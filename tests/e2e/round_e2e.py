@@ -12,8 +12,9 @@ round:        plays a round with the simulator's shots: every DIR/holeN.txt in
               Return to the next hole, the scorecard and the round again; the
               keys line on the first hole until the first stroke; v's marks of
               the ball and the hole on every hole; after each rest the eye
-              behind the ball with the aim and the flag in view; and that a
-              stops the follow.
+              behind the ball with the aim and the flag in view; that during a
+              long roll the picture moves with the follow on (the chase) and
+              stays still with it off; and that a stops the follow.
 options:      --help, an unknown option, a round of no readable hole.
 records:      the first two holes of DIR, played twice with a private data
               folder: the bests on the scorecard, the records file, the
@@ -320,16 +321,33 @@ def play_scenario_round(s, sources, names, pars, plans, shots_dir):
     s.key("R")
     aiming = s.wait_for(status_shown, "no status line after R")
 
+    # A long roll off the back rail (power 40 along -x on the first hole):
+    # with the follow on the eye rides with the ball and the whole picture
+    # moves; with it off (below) only the ball and the glow change.
+    start, hole = points[0]
+    aim.toward(start, hole, 15.0)
+    aim.set(s, LONG_ROLL[0], LONG_ROLL[1])
+    s.key("space")
+    moving = roll_change(s, "the follow on", shots_dir, "round_chase.png")
+    check(moving > 0.2, "with the follow on the picture did not move with the ball (%.3f of it "
+          "changed)" % moving)
+    s.wait_for(status_shown, "the long roll with the follow on did not end", timeout=240)
+    s.key("R")
+    aiming = s.wait_for(status_shown, "no status line after R")
+    aim.toward(start, hole, 15.0)
+
     # a: the follow off. The status line says so, and after a stroke rests
     # the eye stays where it was; a again turns it back on.
     s.key("a")
     off = s.wait_for(lambda p: band_differs(aiming, p, STATUS_LINES_BAND),
                      "a did not change the status line")
     save(shots_dir, off, "round_follow_off.png")
+    aim.set(s, LONG_ROLL[0], LONG_ROLL[1])
     eye = printed_eye(s)
     s.key("space")
-    s.wait_for(lambda p: line_pixels(p, STATUS_BAND) < 20, "the shot with the follow off did "
-               "not roll")
+    still = roll_change(s, "the follow off", shots_dir, "round_follow_off_roll.png")
+    check(still < 0.05, "with the follow off the picture moved during the roll (%.3f of it "
+          "changed)" % still)
     rest = s.wait_for(status_shown, "the shot with the follow off did not end", timeout=240)
     if not holed_line_shown(rest):
         time.sleep(1.0)
@@ -337,6 +355,22 @@ def play_scenario_round(s, sources, names, pars, plans, shots_dir):
         s.key("a")
         s.wait_for(lambda p: band_differs(off, p, STATUS_LINES_BAND),
                    "a again did not change the status line back")
+
+
+LONG_ROLL = (180, 40.0)  # on the first hole: off the back rail, about five seconds
+
+
+def roll_change(s, what, shots_dir, name):
+    """The share of the picture that changes strongly over 0.3 s of a long
+    roll, from two captures while the ball rolls."""
+    s.wait_for(lambda p: line_pixels(p, STATUS_BAND) < 20, what + ": the long roll did not roll")
+    time.sleep(0.5)
+    a = s.capture()
+    time.sleep(0.3)
+    b = s.capture()
+    check(line_pixels(b, STATUS_BAND) < 20, what + ": the long roll ended too soon")
+    save(shots_dir, b, name)
+    return a.changed_pixels(b, 40) / (a.width * a.height)
 
 
 def check_overview(s, number, shots_dir):
