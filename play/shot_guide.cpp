@@ -340,7 +340,7 @@ const GroundMarks* ShotGuide::marks(const GolfWorld& world) {
       if ((last - line.start).length() >= kFirstDot && kDotSpacing - next > 0.25f * kDotSpacing) {
         dots.push_back(last);
       }
-      marks_.bounceDots = dots.size() - std::min(straight, dots.size());
+      marks_.bounceDots = line.bounce.empty() ? 0 : dots.size() - straight;
       for (const Tuple& p : dots) marks_.guide.emplace_back(p.x, floors.under(p), p.z);
     }
   }

@@ -197,10 +197,17 @@ TEST_F(ShotGuideTest, TheRoundsGuideAndTrail) {
   EXPECT_FALSE(marks->guide.empty());
   EXPECT_TRUE(marks->trail.empty());
   EXPECT_FALSE(marks->struck);
+  // Aimed at the hole, the tee's shot meets the wall between: the last
+  // dots lie after the bounce. Some power less, and it stops short of it.
   const size_t dots = marks->guide.size();
+  EXPECT_GT(marks->bounceDots, 0u);
+  EXPECT_LT(marks->bounceDots, dots);
   world.keyboard2(101, 0, 0);  // Up: more power, a longer guide
   EXPECT_GT(round.groundMarks(world)->guide.size(), dots);
-  world.keyboard2(103, 0, 0);
+  for (int press = 0; press < 21; ++press) world.keyboard2(103, 0, 0);  // Down to 5
+  EXPECT_FALSE(round.groundMarks(world)->guide.empty());
+  EXPECT_EQ(round.groundMarks(world)->bounceDots, 0u);
+  for (int press = 0; press < 20; ++press) world.keyboard2(101, 0, 0);
   EXPECT_EQ(round.groundMarks(world)->guide.size(), dots);
   world.keyboard('l', 0, 0);
   EXPECT_TRUE(round.groundMarks(world)->guide.empty());
