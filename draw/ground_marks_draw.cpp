@@ -14,7 +14,7 @@ namespace {
 constexpr float kAboveGround = 0.02f;
 // A dot's half-width: this many units near the eye, and never less than this
 // share of its distance from it, so far dots still show.
-constexpr float kDotHalf = 0.05f, kDotShare = 0.0025f;
+constexpr float kDotHalf = 0.05f, kDotShare = 0.006f;
 // From high above everything is far: a share of the distance that makes
 // each dot some ten pixels wide.
 constexpr float kThickDotShare = 0.007f;
