@@ -205,7 +205,8 @@ void dotsAlong(const std::vector<Tuple>& line, float& next, std::vector<Tuple>& 
   for (size_t i = 1; i < line.size(); ++i) {
     const Tuple step = line[i] - line[i - 1];
     const float length = step.length();
-    for (; next <= length; next += kDotSpacing) dots.push_back(line[i - 1] + (next / length) * step);
+    for (; next <= length; next += kDotSpacing)
+      dots.push_back(line[i - 1] + (next / length) * step);
     next -= length;
   }
 }
@@ -292,13 +293,13 @@ GuideLine guideLine(const std::vector<Triangle>& course, const Tuple& ball, floa
 }
 
 float ShotGuide::levelLength(float power, float lift) {
-  const int thousandths =
-      static_cast<int>(std::lround(std::clamp(lift, 0.0f, kMaxLift) * 1000.0f));
+  const int thousandths = static_cast<int>(std::lround(std::clamp(lift, 0.0f, kMaxLift) * 1000.0f));
   const std::pair<float, int> key(power, thousandths);
   auto it = lengths_.find(key);
   if (it == lengths_.end()) {
     const std::vector<Tuple> path = playLevelShot(power, static_cast<float>(thousandths) / 1000.0f);
-    it = lengths_.emplace(key, path.empty() ? 0.0f : std::hypot(path.back().x, path.back().z)).first;
+    it =
+        lengths_.emplace(key, path.empty() ? 0.0f : std::hypot(path.back().x, path.back().z)).first;
   }
   return it->second;
 }
@@ -319,8 +320,8 @@ const GroundMarks* ShotGuide::marks(const GolfWorld& world) {
   const Tuple ball = world.ball.positionAt(0);
   const bool shown = on && !world.won;
 
-  const GuideKey guideKey{world.triangles.data(), world.triangles.size(), ball, world.aimAngle,
-                          world.aimPower, shown};
+  const GuideKey guideKey{world.triangles.data(), world.triangles.size(), ball,
+                          world.aimAngle,         world.aimPower,         shown};
   if (!(guideKey == guideKey_)) {
     guideKey_ = guideKey;
     marks_.guide.clear();

@@ -2,6 +2,8 @@
 // same shot: its length on level ground, from the tee and from a rest; where
 // it meets a wall and how the ball leaves it; and, in a round, l and the
 // trail the last stroke leaves.
+#include "play/shot_guide.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 #include "physics/aim.h"
 #include "play/round.h"
-#include "play/shot_guide.h"
 #include "tests/shipped_shots.h"
 #include "world/golf_world.h"
 
@@ -29,8 +30,8 @@ class ShotGuideTest : public ::testing::Test {
   // A level green of one face, far wider than any roll, with the ball on it.
   std::unique_ptr<GolfWorld> levelGreen(const Tuple& ball) {
     auto w = std::make_unique<GolfWorld>();
-    w->addTriangle(Triangle(Tuple(-300, kGreenY, -300), Tuple(-300, kGreenY, 500),
-                            Tuple(500, kGreenY, -300)));
+    w->addTriangle(
+        Triangle(Tuple(-300, kGreenY, -300), Tuple(-300, kGreenY, 500), Tuple(500, kGreenY, -300)));
     w->setBallStart(ball, Tuple(0, 0, 0));
     w->reset();
     return w;
@@ -64,8 +65,8 @@ TEST_F(ShotGuideTest, LengthIsTheLevelRollTheStepPlays) {
   for (bool rested : {false, true}) {
     for (float power : {0.5f, 1.0f, 3.0f, 7.5f, 15.0f, 22.5f, 31.0f, 40.0f}) {
       for (float angle : {0.0f, 33.0f, 129.0f, 270.0f}) {
-        SCOPED_TRACE(testing::Message() << (rested ? "rested" : "tee") << ", power " << power
-                                        << ", angle " << angle);
+        SCOPED_TRACE(testing::Message()
+                     << (rested ? "rested" : "tee") << ", power " << power << ", angle " << angle);
         auto w = levelGreen(tee);
         if (rested) {
           w->aimAngle = 90;
@@ -99,13 +100,13 @@ TEST_F(ShotGuideTest, BounceIsTheStepsOffTheWall) {
     float wallTurn, angle, power;
   };
   const Case cases[] = {
-      {0, 0, 15},  {0, 0, 40},   {0, 21, 30},  {0, 339, 40}, {0, 60, 30},   {20, 0, 40},
+      {0, 0, 15},   {0, 0, 40},    {0, 21, 30}, {0, 339, 40}, {0, 60, 30},   {20, 0, 40},
       {20, 21, 15}, {20, 339, 30}, {45, 0, 30}, {45, 21, 40}, {45, 339, 30}, {45, 60, 15},
   };
   const Tuple tee(10, kGreenY + BALL_RADIUS, 10);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "wall turned " << c.wallTurn << ", angle " << c.angle
-                                    << ", power " << c.power);
+    SCOPED_TRACE(testing::Message()
+                 << "wall turned " << c.wallTurn << ", angle " << c.angle << ", power " << c.power);
     auto w = levelGreen(tee);
     // A wall 10 units off, 60 long and 3 high, facing the tee, turned about
     // the vertical.
@@ -163,8 +164,8 @@ TEST_F(ShotGuideTest, OnlySteepFacesStandInTheWay) {
     bool inTheWay;
   };
   const Case cases[] = {
-      {{0, 1, 0}, false},   {{0, -1, 0}, false},   {{0.5f, 1, 0}, false},  // floor, ceiling, ramp
-      {{1, 1.02f, 0}, false}, {{1, 0.98f, 0}, true},  {{1, 0, 0}, true},       // 45 degrees each side
+      {{0, 1, 0}, false},     {{0, -1, 0}, false},   {{0.5f, 1, 0}, false},  // floor, ceiling, ramp
+      {{1, 1.02f, 0}, false}, {{1, 0.98f, 0}, true}, {{1, 0, 0}, true},      // 45 degrees each side
       {{0, 0.2f, -1}, true},
   };
   for (const Case& c : cases) {

@@ -298,9 +298,10 @@ TEST_F(GlStateTest, TheGuideAndTrailLeaveTheStateAsItWas) {
   auto state = [] {
     State s;
     std::memset(&s, 0, sizeof s);
-    const GLenum caps[7] = {GL_LIGHTING,   GL_FOG,           GL_TEXTURE_2D,         GL_BLEND,
-                            GL_DEPTH_TEST, GL_COLOR_MATERIAL, GL_POLYGON_OFFSET_FILL};
-    for (int i = 0; i < 7; ++i) s.enabled[i] = glIsEnabled(caps[i]);
+    const GLenum caps[] = {GL_LIGHTING, GL_FOG, GL_TEXTURE_2D, GL_BLEND, GL_DEPTH_TEST};
+    for (int i = 0; i < 5; ++i) s.enabled[i] = glIsEnabled(caps[i]);
+    s.enabled[5] = glIsEnabled(GL_COLOR_MATERIAL);
+    s.enabled[6] = glIsEnabled(GL_POLYGON_OFFSET_FILL);
     glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthWrites);
     glGetIntegerv(GL_BLEND_SRC, &s.blendSrc);
     glGetIntegerv(GL_BLEND_DST, &s.blendDst);
