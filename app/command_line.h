@@ -125,6 +125,8 @@ inline constexpr const char* kKeys =
     "  c                  camera behind the ball, looking along the aim\n"
     "  v                  camera above the ball and the hole\n"
     "  a                  in a round: the camera's follow after each stroke off or on\n"
+    "  l                  in a round: the guide (how far the shot rolls on level\n"
+    "                     ground, and its bounce off a wall) off or on\n"
     "  z                  print the camera's position\n"
     "  left mouse button  free look on or off; with it on, the mouse turns the view\n"
     "                     and W, S, A, D, R, F walk, step aside, rise and sink\n";

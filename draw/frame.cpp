@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "draw/course_draw.h"
+#include "draw/ground_marks_draw.h"
 #include "draw/power_bar.h"
 #include "draw/wraith_draw.h"
 #include "platform/clock.h"
@@ -79,7 +80,7 @@ constexpr float kHoledLineY = -0.2f;
 // a smaller face, so the whole line fits across the view.
 constexpr float kKeysLineY = -0.68f;
 constexpr const char* kKeysLine =
-    "Arrows aim and power  Space shoot  c behind ball  v overview  a follow";
+    "Arrows aim, power  Space shoot  c behind  v overview  a follow  l guide";
 
 // The overview's marks: a ring round the ball and one round the hole, drawn
 // over everything, unlit and unfogged, a fixed share of their distance wide
@@ -195,6 +196,11 @@ void GolfWorld::displayWorld(DrawPath path) {
   drawRoom();
   drawStairs();
   drawScenery(path);
+  // The mode's marks on the ground: in a round, the guide along the aim and
+  // the last stroke's trail.
+  if (const GroundMarks* marks = playMode().groundMarks(*this)) {
+    drawGroundMarks(*marks, camera.position);
+  }
   if (overview) {
     drawOverviewMarks(ball.positionAt(0), hasHole ? &holeCenter : nullptr, camera.position);
   }
@@ -214,7 +220,10 @@ void GolfWorld::displayWorld(DrawPath path) {
 // they are, so its colours are lit like any surface; only the depth test is
 // switched off, so the scene cannot hide it.
 void GolfWorld::drawPowerBar() {
-  if (!won) {
+  if (!won && playMode().overviewFog(*this)) {
+    // From high above the one-pixel arrow is lost on the greens.
+    drawThickAimArrow(ball.positionAt(0), aimAngle);
+  } else if (!won) {
     // The aim arrow, 2 long, in the ball's horizontal plane: angle 0 points
     // along +x, 90 along -z, as the shot will go.
     glPushMatrix();

@@ -28,6 +28,8 @@ std::optional<Command> characterCommand(unsigned char key) {
       return Command::Follow;
     case 'g':
       return Command::Wraith;
+    case 'l':
+      return Command::Guide;
     case '\r':
       return Command::Next;
     default:

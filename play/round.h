@@ -26,6 +26,7 @@
 
 #include "play/replay.h"
 #include "play/round_player.h"
+#include "play/shot_guide.h"
 #include "world/play_mode.h"
 
 class GolfWorld;
@@ -76,6 +77,7 @@ class GolfRound : public PlayMode {
   //   R       the hole again, aimed at the hole as it starts
   //   c, v    the eye behind the ball in the open; the whole hole from above
   //   g       the wraith off / on
+  //   l       the guide off / on, at any time
   //   Return  once holed: the next player, or the next hole (next)
   void command(GolfWorld& world, Command command) override;
   // The stroke limit (mustPickUp below); the follow after each rest;
@@ -89,6 +91,8 @@ class GolfRound : public PlayMode {
   std::optional<OverlayTexts> overlay(const GolfWorld& world) const override;
   // The eye rides close past the scenery: none of it may pass through it.
   bool clearsSceneryNearEye() const override { return true; }
+  // The guide along the aim and the last stroke's trail (play/shot_guide.h).
+  const GroundMarks* groundMarks(const GolfWorld& world) override;
 
   size_t count() const { return holes_.size(); }
   size_t current() const { return current_; }
@@ -202,6 +206,7 @@ class GolfRound : public PlayMode {
   std::string replayFolder_;
   std::ostream* replayErrors_ = nullptr;
   bool replayProblemSaid_ = false;
+  ShotGuide guide_;
 };
 
 // The round the launcher plays: round/holeN.txt in the folder `dir`, in the

@@ -1,6 +1,7 @@
 // The round as the world's play mode: the keys that are the round's own, the
-// follow after each rest, the glide and the overview in the frame, and the
-// texts the frame shows. What a key does in a round is decided here alone.
+// follow after each rest, the glide and the overview in the frame, the guide
+// and the trail on the ground, and the texts the frame shows. What a key does
+// in a round is decided here alone.
 #include <optional>
 
 #include "play/follow.h"
@@ -14,6 +15,10 @@ void GolfRound::command(GolfWorld& world, Command command) {
   // look the A key steps to the left and arrives here too; it is left to that.
   if (command == Command::Follow) {
     if (!world.mouseLook) world.follow.on = !world.follow.on;
+    return;
+  }
+  if (command == Command::Guide) {
+    guide_.on = !guide_.on;
     return;
   }
   if (!world.paused) return;
@@ -52,6 +57,10 @@ void GolfRound::frameStarts(GolfWorld& world, int32_t now) {
 std::optional<float> GolfRound::overviewFog(const GolfWorld& world) const {
   if (!world.overview.shown) return std::nullopt;
   return world.overview.fogDensity;
+}
+
+const GroundMarks* GolfRound::groundMarks(const GolfWorld& world) {
+  return guide_.marks(world);
 }
 
 std::optional<OverlayTexts> GolfRound::overlay(const GolfWorld& world) const {

@@ -19,6 +19,7 @@ Tuple GolfWorld::shotVelocity(const Shot& shot) {
 void GolfWorld::shoot() {
   const Shot shot{aimAngle, aimPower};
   shotOrigin = ball.position;
+  strokePath.assign(1, ball.position);
   ball.hit(shotVelocity(shot));
   ++strokes;
   shots.push_back(shot);

@@ -160,6 +160,10 @@ class GolfWorld {
   // spin finite: told before an out-of-bounds ball is brought back, which
   // makes it finite again.
   bool lastStepFinite = true;
+  // Where the ball's centre was when the last stroke was struck and after
+  // each of its steps; empty before the first stroke and after a reset. A
+  // mode may show it as the stroke's trail.
+  std::vector<Tuple> strokePath;
   // Steps since the ball last rested (or was reset): the steps of this shot.
   int shotSteps = 0;
   // The sub-step cap (tests lower it to reach the fallback) and how many

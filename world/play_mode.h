@@ -11,6 +11,7 @@
 //                                        steps are caught up
 //   a frame                              frameStarts, overviewFog, overlay,
 //                                        clearsSceneryNearEye
+//                                        groundMarks
 //
 // The single hole of config.txt (world/single_hole.h) does what the hole
 // itself does and nothing more; a round and a replay (play/) are the others.
@@ -19,6 +20,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "physics/geometry.h"
 
 class GolfWorld;
 
@@ -32,6 +35,7 @@ enum class Command {
   Overview,    // v
   Follow,      // a, unless free look has it for stepping left
   Wraith,      // g
+  Guide,       // l
   Next,        // Return
   AimLeft,     // the arrow keys
   AimRight,
@@ -49,6 +53,17 @@ struct OverlayTexts {
   std::vector<std::string> holedLines;  // once holed, under the score text
   std::vector<TableRow> table;          // once holed, at the top; may be empty
   bool keysLine = false;                // the keys above the power bar
+};
+
+// What a mode draws on the ground under the scene, in course units: the
+// guide's dots along the aim and the last stroke's trail with the mark where
+// it was struck. Plain points; the drawing gives them their look.
+struct GroundMarks {
+  std::vector<Tuple> guide;  // the dots, from the ball outwards; empty: no guide
+  size_t bounceDots = 0;     // how many of the last dots lie after the bounce
+  std::vector<Tuple> trail;  // the last stroke's path, on the ground
+  bool struck = false;       // whether the first point of the trail is marked
+  bool thick = false;        // seen from high above: thick and outlined
 };
 
 class PlayMode {
@@ -80,4 +95,7 @@ class PlayMode {
   // Whether the frame leaves out the scenery models that come within a unit
   // or two of the eye (world/near_eye.h), so that none passes through it.
   virtual bool clearsSceneryNearEye() const { return false; }
+  // What the mode draws on the ground this frame; null for nothing. It stays
+  // the mode's, valid until the mode is next asked.
+  virtual const GroundMarks* groundMarks(const GolfWorld&) { return nullptr; }
 };

@@ -38,6 +38,7 @@ void SingleHole::holeCommand(GolfWorld& world, Command command) {
       break;
     case Command::Follow:
     case Command::Wraith:
+    case Command::Guide:
     case Command::Next:
       break;
   }

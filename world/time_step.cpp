@@ -55,6 +55,7 @@ void GolfWorld::timeStep() {
 
   if (!waitingForWraith) {
     lastSubSteps = sweepBall(ball, true);
+    strokePath.push_back(ball.position);
 
     if (ballInHole()) {
       outcomes.push_back(Outcome::Holed);

@@ -46,6 +46,7 @@ void GolfWorld::reset() {
   shotOrigin = ballStartPosition;
   shots.clear();
   outcomes.clear();
+  strokePath.clear();
   waitingForWraith = false;
   wraith.ball = GolfBall(ballStartPosition, ballStartVelocity);
   wraith.shotOrigin = ballStartPosition;

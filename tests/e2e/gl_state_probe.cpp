@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 
+#include "draw/ground_marks_draw.h"
 #include "draw/textures.h"
 #include "course/draw_path.h"
 #include "world/golf_world.h"
@@ -311,6 +312,87 @@ TEST_F(GlStateTest, TheChasesFrameEndsAsEveryFrameDoes) {
   const Tuple ball = world->ball.positionAt(0);
   const CVector3 e = world->camera.position;
   EXPECT_LT((Tuple(e.x, e.y, e.z) - ball).length(), 8.0f) << ball;
+  world->setMode(nullptr);
+}
+
+// The guide and the trail on the ground, plain and thick (v), and v's thick
+// aim arrow, leave every state the rest of the frame reads as they found it;
+// a round's whole frame with them ends as any frame does.
+TEST_F(GlStateTest, TheGuideAndTrailLeaveTheStateAsItWas) {
+  struct State {
+    GLboolean enabled[7], depthWrites;
+    GLint blendSrc, blendDst, depthFunc;
+    GLfloat color[4], normal[3], lineWidth, offsetFactor, offsetUnits, modelView[16];
+    bool operator==(const State& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+  };
+  auto state = [] {
+    State s;
+    std::memset(&s, 0, sizeof s);
+    const GLenum caps[] = {GL_LIGHTING, GL_FOG, GL_TEXTURE_2D, GL_BLEND, GL_DEPTH_TEST};
+    for (int i = 0; i < 5; ++i) s.enabled[i] = glIsEnabled(caps[i]);
+    s.enabled[5] = glIsEnabled(GL_COLOR_MATERIAL);
+    s.enabled[6] = glIsEnabled(GL_POLYGON_OFFSET_FILL);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthWrites);
+    glGetIntegerv(GL_BLEND_SRC, &s.blendSrc);
+    glGetIntegerv(GL_BLEND_DST, &s.blendDst);
+    glGetIntegerv(GL_DEPTH_FUNC, &s.depthFunc);
+    glGetFloatv(GL_CURRENT_COLOR, s.color);
+    glGetFloatv(GL_CURRENT_NORMAL, s.normal);
+    glGetFloatv(GL_LINE_WIDTH, &s.lineWidth);
+    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &s.offsetFactor);
+    glGetFloatv(GL_POLYGON_OFFSET_UNITS, &s.offsetUnits);
+    glGetFloatv(GL_MODELVIEW_MATRIX, s.modelView);
+    return s;
+  };
+
+  // The first hole of the round after its first stroke has rested: the
+  // guide from the rest and the stroke's trail behind it.
+  GolfRound round({WP_FIXTURES "/../../../data/round/hole1.txt"}, std::cerr);
+  ASSERT_TRUE(round.start(*world, 0));
+  world->setMode(&round);
+  world->aimAngle = 33;
+  world->aimPower = 13;
+  world->keyboard(' ', 0, 0);
+  for (int step = 0; step < MAX_SHOT_STEPS && !world->paused; ++step) world->timeStep();
+  ASSERT_TRUE(world->paused && !world->won);
+
+  glEnable(GL_FOG);
+  for (unsigned char key : {'c', 'v'}) {
+    world->keyboard(key, 0, 0);
+    const GroundMarks* marks = round.groundMarks(*world);
+    ASSERT_NE(marks, nullptr);
+    ASSERT_FALSE(marks->guide.empty());
+    ASSERT_GE(marks->trail.size(), 2u);
+    EXPECT_EQ(marks->thick, key == 'v');
+    // Settings unlike any the marks use, so that one they leave shows.
+    glColor4f(0.1f, 0.2f, 0.3f, 1);
+    glNormal3f(0, 0, 1);
+    glPolygonOffset(0.5f, 0.25f);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    const State before = state();
+    drawGroundMarks(*marks, world->camera.position);
+    drawThickAimArrow(world->ball.position, world->aimAngle);
+    EXPECT_TRUE(state() == before) << key;
+    glPolygonOffset(0, 0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    glLoadIdentity();
+    world->displayWorld(DrawPath::Fast);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites);
+    GLfloat width = 0, factor = 1;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+    EXPECT_FLOAT_EQ(width, 1) << key;
+    EXPECT_FLOAT_EQ(factor, 0) << key;
+  }
   world->setMode(nullptr);
 }
 

@@ -11,10 +11,12 @@ round:        plays a round with the simulator's shots: every DIR/holeN.txt in
               list is skipped. Checks the status line, the holed line,
               Return to the next hole, the scorecard and the round again; the
               keys line on the first hole until the first stroke; v's marks of
-              the ball and the hole on every hole; after each rest the eye
-              behind the ball with the aim and the flag in view; that during a
-              long roll the picture moves with the follow on (the chase) and
-              stays still with it off; and that a stops the follow.
+              the ball and the hole on every hole; on the first shipped hole
+              the guide seen from v, changing with the power and gone with l;
+              after each rest the eye behind the ball with the aim and the
+              flag in view; that during a long roll the picture moves with the
+              follow on (the chase) and stays still with it off; and that a
+              stops the follow.
 options:      --help, an unknown option, a round of no readable hole.
 records:      the first two holes of DIR, played twice with a private data
               folder: the bests on the scorecard, the records file, the
@@ -265,7 +267,8 @@ def play_scenario_round(s, sources, names, pars, plans, shots_dir):
                 save(shots_dir, tee, "round_status_line.png")
                 check(keys_shown(tee), "the first hole shows no keys line before the first stroke")
             if first_pass:
-                check_overview(s, number, shots_dir)
+                check_overview(s, number, shots_dir, guide=number == 1 and not
+                               sources[0].endswith("round_hole1.txt"))
             previous = s.capture()
             for stroke, (angle, power, rests_at) in enumerate(plan, 1):
                 aim.set(s, angle, power)
@@ -373,15 +376,53 @@ def roll_change(s, what, shots_dir, name):
     return a.changed_pixels(b, 40) / (a.width * a.height)
 
 
-def check_overview(s, number, shots_dir):
-    """v on the tee: the ball's and the hole's marks both show; c brings the
-    eye back behind the ball."""
+def guide_pixels(pic):
+    """Where the guide's dots show from v: white before the bounce, pale
+    yellow after it (the ball's ring is a deeper yellow, the round's lines
+    cyan); v's aim arrow is white too, but the same at any power."""
+    def guide(p):
+        r, g, b = p
+        return min(p) >= 235 or (r >= 235 and g >= 220 and 80 <= b <= 150)
+    return {(x, y) for y in range(pic.height) for x in range(pic.width) if guide(pic.at(x, y))}
+
+
+def check_guide(s, tee, shots_dir):
+    """From v on the tee at power 15: less power draws the guide elsewhere,
+    l takes it away and brings it back; the power is 15 again after."""
+    at15 = guide_pixels(tee)
+    s.key(*["Down"] * 20, delay_ms=25)
+    s.wait_for(power_set(5.0), "the power did not come down to 5")
+    time.sleep(0.3)
+    low = s.capture()
+    at5 = guide_pixels(low)
+    check(len(at15 ^ at5) > 60, "the guide did not change with the power: %d pixels differ"
+          % len(at15 ^ at5))
+    s.key("l")
+    off = s.wait_for(lambda p: len(guide_pixels(p)) < len(at5) - 40,
+                     "l did not take the guide away (%d guide pixels, %d before)"
+                     % (len(guide_pixels(s.capture())), len(at5)))
+    s.key("l")
+    s.wait_for(lambda p: len(guide_pixels(p) ^ at5) < 20, "l again did not bring the guide back")
+    save(shots_dir, tee, "round_guide_v_power15.png")
+    save(shots_dir, low, "round_guide_v_power5.png")
+    save(shots_dir, off, "round_guide_off.png")
+    s.key(*["Up"] * 20, delay_ms=25)
+    s.wait_for(power_set(15.0), "the power did not go back to 15")
+
+
+def check_overview(s, number, shots_dir, guide=False):
+    """v on the tee: the ball's and the hole's marks both show, and with
+    `guide` the guide is checked from there; c brings the eye back behind
+    the ball."""
     s.key("v")
     pic = s.wait_for(lambda p: min(overview_marks(p)) >= 80,
                      "hole %d: v does not show both marks (ball, hole pixels: %s)"
                      % (number, overview_marks(s.capture())))
     if number in (1, 4, 8, 9):
         save(shots_dir, pic, "round_v_hole%d.png" % number)
+    if guide:
+        time.sleep(0.3)
+        check_guide(s, s.capture(), shots_dir)
     s.key("c")
     s.wait_for(lambda p: max(overview_marks(p)) < 20, "hole %d: the marks stay after c" % number)
 
