@@ -25,6 +25,7 @@
 #include "draw/textures.h"
 #include "bench/terrain.h"
 #include "course/draw_path.h"
+#include "draw/course_draw.h"
 #include "draw/gl_setup.h"
 #include "world/golf_world.h"
 #include "play/round.h"
