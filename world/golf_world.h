@@ -139,6 +139,9 @@ class GolfWorld {
   bool pickedUp = false;
   // The hole's par from its course file's par record; 0 when it has none.
   int holePar = 0;
+  // The hole's name from its course file's name record (the last one);
+  // empty when it has none. A round shows it as the hole starts.
+  std::string holeName;
   // Where the camera stands and looks when the hole starts and after each
   // reset, from the course file's camera record. Without one a reset leaves
   // the camera where it is.
