@@ -14,6 +14,7 @@
 #include "platform/regular_file.h"
 #include "platform/sha256.h"
 #include "play/follow.h"
+#include "play/par_standing.h"
 #include "play/records.h"
 #include "play/replay.h"
 #include "world/golf_world.h"
@@ -313,8 +314,17 @@ std::vector<std::string> GolfRound::holedLines() const {
   const std::string number = std::to_string(current_ + 1) + " of " + std::to_string(holes_.size()) +
                              ", par " + parText(par(current_));
   const int strokes = strokesSoFar(p);
-  const std::string total =
-      "Total " + std::to_string(strokes) + " (par " + parText(roundPar()) + "). ";
+  // Against the par of the holes this player has played so far, not the
+  // whole round's: a running total means nothing against the round's par.
+  int played = 0, parPlayed = 0;
+  bool everyPar = true;
+  for (size_t i = 0; i <= current_ && i < holes_.size(); ++i) {
+    if (players_[p].holes[i].strokes < 0) continue;
+    ++played;
+    everyPar = everyPar && par(i) > 0;
+    parPlayed += par(i);
+  }
+  const std::string total = totalAgainstPar(strokes, everyPar ? parPlayed : 0, played) + ". ";
   std::vector<std::string> lines;
   if (players_.size() == 1) {
     // A picked-up ball says so in the score text above.

@@ -133,8 +133,9 @@ class GolfRound : public PlayMode {
   // several players it begins with the name of the player at the ball.
   std::string statusLine(const GolfWorld& world) const;
   // The lines under the score text once holed. With one player,
-  // "Hole 3 of 9, par 3. Total 11 (par 27). Return: next hole": the strokes so
-  // far and the par of the whole round; after the last hole the round's best
+  // "Hole 3 of 9, par 3. Total 11, 2 over par after 3 holes. Return: next
+  // hole": the strokes so far against the par of the holes played so far
+  // (play/par_standing.h); after the last hole the round's best
   // too ("Round over: 31 strokes, par 27, best 29. Return: play again"). With
   // several, the player's score on the hole, then their total and who plays
   // next. Then the standing line, where there is one.
