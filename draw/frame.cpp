@@ -75,6 +75,8 @@ PlacedText centred(const std::string& text, float y, void* font = GLUT_BITMAP_TI
 // the holed lines under the two lines of the score text, one under another.
 constexpr float kStatusLineY = 0.88f;
 constexpr float kHoledLineY = -0.2f;
+// The hole's title as it starts, under a status line that may take two lines.
+constexpr float kTitleLineY = 0.6f;
 // The keys, above the power bar on the first hole until the first stroke; in
 // a smaller face, so the whole line fits across the view.
 constexpr float kKeysLineY = -0.68f;
@@ -139,6 +141,8 @@ std::vector<PlacedText> placedTexts(bool won, const OverlayTexts& mode) {
   float y = won ? kHoledLineY : kStatusLineY;
   if (!won) {
     addCentred(texts, mode.statusLine, "  ", y);
+    y = kTitleLineY;
+    for (const std::string& line : mode.titleLines) addCentred(texts, line, " ", y);
     return texts;
   }
   for (const std::string& line : mode.holedLines) addCentred(texts, line, " ", y);
@@ -264,7 +268,10 @@ void GolfWorld::drawPowerBar() {
   } else if (modeTexts) {
     // Where the single hole puts it, but drawn as the mode's own lines are.
     glLoadIdentity();
-    outlinedTexts({{pickedUp ? kPickedUpFirstLine : kScoreFirstLine, -0.2f, 0.2f},
+    const std::string first = !modeTexts->scoreFirstLine.empty() ? modeTexts->scoreFirstLine
+                              : pickedUp                         ? kPickedUpFirstLine
+                                                                 : kScoreFirstLine;
+    outlinedTexts({{first, -0.2f, 0.2f},
                    {pickedUp ? pickedUpLine(strokes) : strokesLine(strokes), -0.2f, 0.0f}});
     // The colour the single hole's score text leaves, for what comes after.
     glColor3f(0.5f, 1.0f, 1.0f);

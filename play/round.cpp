@@ -10,6 +10,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "platform/clock.h"
 #include "platform/data_files.h"
 #include "platform/regular_file.h"
 #include "platform/sha256.h"
@@ -131,6 +132,7 @@ bool GolfRound::start(GolfWorld& world, size_t index) {
       continue;
     }
     current_ = i;
+    holeStartedAt_ = platform::clockMillis();
     holes_[i].par = world.holePar;
     holes_[i].hash = hash;
     for (RoundPlayer& p : players_) {
@@ -352,6 +354,26 @@ std::vector<std::string> GolfRound::holedLines() const {
   const std::string standing = standingLine();
   if (!standing.empty()) lines.push_back(standing);
   return lines;
+}
+
+std::vector<std::string> GolfRound::titleLines(const GolfWorld& world) const {
+  if (turn_ != 0 || world.strokes > 0 || world.won ||
+      platform::clockMillis() - holeStartedAt_ >= kTitleMillis) {
+    return {};
+  }
+  std::vector<std::string> lines;
+  if (!world.holeName.empty()) lines.push_back(world.holeName);
+  if (players_.size() > 1 && current_ > 0) {
+    lines.push_back(players_[order_[0]].name + " has the honour");
+  }
+  if (lines.empty()) return lines;
+  lines.insert(lines.begin(), "Hole " + std::to_string(current_ + 1));
+  return lines;
+}
+
+std::string GolfRound::scoreFirstLine(const GolfWorld& world) const {
+  if (players_.size() == 1) return "";
+  return players_[atBall()].name + (world.pickedUp ? " picked up" : " scored");
 }
 
 std::string GolfRound::standingLine() const {

@@ -140,6 +140,16 @@ class GolfRound : public PlayMode {
   // several, the player's score on the hole, then their total and who plays
   // next. Then the standing line, where there is one.
   std::vector<std::string> holedLines() const;
+  // While the hole's first player aims, for kTitleMillis from the hole's
+  // start or until the first stroke: "Hole 10" (its place in the round), the
+  // hole's name, and on each hole after the first, when several play, "Bob
+  // has the honour". None for a hole with neither a name nor an honour to
+  // tell: the status line numbers it already.
+  static constexpr int32_t kTitleMillis = 4000;
+  std::vector<std::string> titleLines(const GolfWorld& world) const;
+  // The score text's first line when several play: "Ann scored", "Ann
+  // picked up"; empty with one player, who keeps "You scored".
+  std::string scoreFirstLine(const GolfWorld& world) const;
   // "New best" or "Equals your best" where the player's holing is so against
   // the best before it (every first holing is a new best); empty otherwise,
   // for a picked-up ball, and where no records are kept.
@@ -196,6 +206,7 @@ class GolfRound : public PlayMode {
   size_t current_ = 0;
   std::vector<size_t> order_;
   size_t turn_ = 0;
+  int32_t holeStartedAt_ = 0;  // the clock when the current hole was read
   Records* records_ = nullptr;
   platform::DataFiles* replayFiles_ = nullptr;
   std::string replayFolder_;

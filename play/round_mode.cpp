@@ -59,9 +59,11 @@ std::optional<OverlayTexts> GolfRound::overlay(const GolfWorld& world) const {
     texts.statusLine = statusLine(world);
     // The keys, on the first hole until the first stroke.
     texts.keysLine = current_ == 0 && world.strokes == 0;
+    texts.titleLines = titleLines(world);
     return texts;
   }
   texts.holedLines = holedLines();
+  texts.scoreFirstLine = scoreFirstLine(world);
   // With several players, after the hole's last one, the table of scores.
   if (playerCount() > 1 && lastTurn()) texts.table = table();
   return texts;

@@ -48,6 +48,12 @@ struct OverlayTexts {
   std::vector<std::string> holedLines;  // once holed, under the score text
   std::vector<TableRow> table;          // once holed, at the top; may be empty
   bool keysLine = false;                // the keys above the power bar
+  // While aiming, for a few seconds as a hole starts, under the status line:
+  // "Hole 10", its name, who has the honour.
+  std::vector<std::string> titleLines;
+  // Once holed, the score text's first line instead of the hole's own
+  // ("Ann scored"); empty keeps it.
+  std::string scoreFirstLine;
 };
 
 class PlayMode {
