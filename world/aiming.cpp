@@ -8,6 +8,7 @@
 #include "physics/aim.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
+#include "world/clear_aim.h"
 #include "world/golf_world.h"
 
 // Angle 0 shoots along +x, 90 along -z; the vector's length is the power.
@@ -64,12 +65,7 @@ float GolfWorld::aimTowardHole() const {
   const Tuple p = ball.positionAt(0);
   const float dx = holeCenter.x - p.x, dz = holeCenter.z - p.z;
   if (!hasHole || (dx == 0 && dz == 0)) return aimAngle;
-  // Angle 0 shoots along +x and 90 along -z.
-  const double degrees = std::atan2(-dz, dx) * 180 / kAimPi;
-  float steps = std::round(static_cast<float>(degrees) / AIM_ANGLE_INC) * AIM_ANGLE_INC;
-  if (steps < 0) steps += 360;
-  if (steps >= 360) steps -= 360;
-  return steps;
+  return clearAimTowardHole(triangles, p, holeCenter).angle;
 }
 
 void GolfWorld::viewBehindBall() {

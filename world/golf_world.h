@@ -71,6 +71,9 @@ constexpr float PADDLE_SPEED = 0.08f;
 constexpr float AIM_POWER_MAX = 40.0f;
 constexpr float AIM_POWER_INC = 0.5f;
 constexpr float AIM_ANGLE_INC = 3.0f;
+// In a round, Shift with the arrow keys turns and sets the power finely.
+constexpr float AIM_ANGLE_FINE = 0.5f;
+constexpr float AIM_POWER_FINE = 0.1f;
 // The power a new game starts with, and in a round every hole.
 constexpr float AIM_POWER_START = 15.0f;
 // The four posts every course file starts with come first in the triangle
@@ -279,8 +282,10 @@ class GolfWorld {
   void turnAimRight();
   void raisePower();
   void lowerPower();
-  // The aim from the ball to the hole, to the nearest step of the arrow
-  // keys; the aim as it is when there is no hole or the ball is on it.
+  // The aim a round starts each stroke with: at the hole where the ball's
+  // straight path there is clear, else the clear direction nearest to it
+  // (world/clear_aim.h), to the keys' fine step; the aim as it is when there
+  // is no hole or the ball is on it.
   float aimTowardHole() const;
   // z: the eye's position on the console.
   void printEye();
