@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "play/aim_keys.h"
 #include "play/replay.h"
 #include "play/round_player.h"
 #include "world/play_mode.h"
@@ -77,6 +78,7 @@ class GolfRound : public PlayMode {
   //   c, v    the eye behind the ball in the open; the whole hole from above
   //   g       the wraith off / on
   //   Return  once holed: the next player, or the next hole (next)
+  //   arrows  the aim and the power, fast or fine (play/aim_keys.h)
   void command(GolfWorld& world, Command command) override;
   // The stroke limit (mustPickUp below); the follow after each rest;
   // holed below.
@@ -207,6 +209,7 @@ class GolfRound : public PlayMode {
   std::vector<size_t> order_;
   size_t turn_ = 0;
   int32_t holeStartedAt_ = 0;  // the clock when the current hole was read
+  AimKeys aimKeys_;
   Records* records_ = nullptr;
   platform::DataFiles* replayFiles_ = nullptr;
   std::string replayFolder_;

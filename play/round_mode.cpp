@@ -3,6 +3,7 @@
 // texts the frame shows. What a key does in a round is decided here alone.
 #include <optional>
 
+#include "platform/clock.h"
 #include "play/follow.h"
 #include "play/round.h"
 #include "play/wraith.h"
@@ -16,6 +17,7 @@ void GolfRound::command(GolfWorld& world, Command command) {
     if (!world.mouseLook) world.follow.on = !world.follow.on;
     return;
   }
+  if (aimKeys_.command(world, command, platform::clockMillis())) return;
   if (!world.paused) return;
   switch (command) {
     case Command::Restart:

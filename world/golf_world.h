@@ -265,9 +265,11 @@ class GolfWorld {
   void addHole(const Tuple& center, const Tuple& color);
 
   // Player input (input/input.cpp): each key and button becomes a command
-  // for the play mode; free look is the world's own.
+  // for the play mode; free look is the world's own. `shift` is whether
+  // Shift was held with the special key (GLUT tells only its callbacks).
   void keyboard(unsigned char key, int x, int y);
-  void keyboard2(int key, int x, int y);
+  void keyboard2(int key, int x, int y, bool shift = false);
+  void keyboard2Up(int key, int x, int y);
   void mouse(int button, int state, int x, int y);
   void CheckForMovement();
 

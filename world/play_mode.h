@@ -32,10 +32,15 @@ enum class Command {
   Follow,      // a, unless free look has it for stepping left
   Wraith,      // g
   Next,        // Return
-  AimLeft,     // the arrow keys
+  AimLeft,     // the arrow keys, each press and each of a held key's repeats
   AimRight,
   PowerUp,
   PowerDown,
+  AimLeftFine,  // the arrow keys with Shift
+  AimRightFine,
+  PowerUpFine,
+  PowerDownFine,
+  TurnKeyUp,  // Left or Right let go
 };
 
 // The texts a mode shows on the frame's overlay, as lines: the drawing lays
