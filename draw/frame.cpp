@@ -78,10 +78,11 @@ constexpr float kHoledLineY = -0.2f;
 // The hole's title as it starts, under a status line that may take two lines.
 constexpr float kTitleLineY = 0.6f;
 // The keys, above the power bar on the first hole until the first stroke; in
-// a smaller face, so the whole line fits across the view.
-constexpr float kKeysLineY = -0.68f;
-constexpr const char* kKeysLine =
-    "Arrows aim and power  Space shoot  c behind ball  v overview  a follow";
+// a smaller face, so that each line fits across the view. The arrows' line
+// stands above the others'.
+constexpr float kKeysLineY = -0.68f, kArrowKeysLineY = -0.6f;
+constexpr const char* kArrowKeysLine = "Arrows aim and power: held, faster; with Shift, finer";
+constexpr const char* kKeysLine = "Space shoot  c behind ball  v overview  a follow";
 
 // The overview's marks: a ring round the ball and one round the hole, drawn
 // over everything, unlit and unfogged, a fixed share of their distance wide
@@ -285,7 +286,8 @@ void GolfWorld::drawPowerBar() {
   }
   if (modeTexts) outlinedTexts(placedTexts(won, *modeTexts));
   if (modeTexts && modeTexts->keysLine) {
-    outlinedTexts({centred(kKeysLine, kKeysLineY, GLUT_BITMAP_HELVETICA_18)});
+    outlinedTexts({centred(kArrowKeysLine, kArrowKeysLineY, GLUT_BITMAP_HELVETICA_18),
+                   centred(kKeysLine, kKeysLineY, GLUT_BITMAP_HELVETICA_18)});
   }
 
   glPopMatrix();
