@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "physics/aim.h"
 #include "physics/collision_detector.h"
 #include "physics/golf_ball.h"
+#include "play/round.h"
 #include "tests/course_checks.h"
 #include "world/golf_world.h"
 
@@ -139,5 +143,35 @@ TEST_P(ShippedHoleAim, NeverStartsPointedIntoAWallWithinTwoUnits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Round, ShippedHoleAim, testing::ValuesIn(shippedHoles()), holeFileStem);
+
+// wraithputt-sim --aim says the aim a round sets: on the tee, and where a
+// stroke comes to rest and the follow turns the aim.
+TEST(SimAim, SaysTheAimTheRoundTurnsTo) {
+  const std::string hole1 = std::string(WP_SOURCE_DIR) + "/data/round/hole1.txt";
+  std::ostringstream console, errors;
+  GolfWorld::hooks = WorldHooks{};
+  GolfWorld::hooks.console = &console;
+  GolfRound round({hole1}, errors);
+  GolfWorld world;
+  world.setMode(&round);
+  ASSERT_TRUE(round.start(world, 0));
+  const float onTheTee = world.aimAngle;
+  ASSERT_EQ(shot_grid::playFromHere(world, {33, 13}, kMaxSteps).outcome, shot_grid::Outcome::Rest);
+  const float afterTheRest = world.aimAngle;
+  GolfWorld::hooks = WorldHooks{};
+
+  for (const auto& [args, angle] :
+       {std::pair<std::string, float>{"--aim", onTheTee}, {"--shot 33,13 --aim", afterTheRest}}) {
+    SCOPED_TRACE(args);
+    const SimRun run = runSim(hole1, args);
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_FALSE(out.empty());
+    float printed = -1;
+    ASSERT_EQ(std::sscanf(out.back().c_str(), "{\"aim\":%f,", &printed), 1) << out.back();
+    EXPECT_EQ(printed, angle);
+    EXPECT_NE(out.back().find("\"toward_hole\":false"), std::string::npos) << out.back();
+  }
+}
 
 }  // namespace
