@@ -122,6 +122,9 @@ TEST_P(ShippedHoleAim, NeverStartsPointedIntoAWallWithinTwoUnits) {
   LoadedCourse loaded = loadCourse(GetParam());
   GolfWorld& w = *loaded.world;
   const std::vector<Tuple> places = coarseGridRests(GetParam());
+  // The world looks for walls through its collision index once it is built,
+  // as it is after a step: the same aim as through every triangle.
+  w.prepareCollisionIndex();
   int bad = 0, towardHole = 0;
   for (const Tuple& p : places) {
     w.ball = GolfBall(p);

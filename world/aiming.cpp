@@ -3,6 +3,7 @@
 // play modes decide which of them a key does, and when (world/play_mode.h).
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 #include "camera/views.h"
 #include "physics/aim.h"
@@ -65,6 +66,15 @@ float GolfWorld::aimTowardHole() const {
   const Tuple p = ball.positionAt(0);
   const float dx = holeCenter.x - p.x, dz = holeCenter.z - p.z;
   if (!hasHole || (dx == 0 && dz == 0)) return aimAngle;
+  // The collision index, when it is up to date (after the hole's first
+  // frame or step), finds the few triangles near the ball and the hole:
+  // looking through a course of a million takes a tenth of a second.
+  std::vector<uint32_t> nearby;
+  const AimReach reach = clearAimReach(p, holeCenter);
+  if (!triangleIndexStale && indexedTriangles == triangles.size() &&
+      triangleIndex.query(reach.lo, reach.hi, nearby)) {
+    return clearAimTowardHole(triangles, p, holeCenter, &nearby).angle;
+  }
   return clearAimTowardHole(triangles, p, holeCenter).angle;
 }
 

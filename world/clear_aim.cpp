@@ -55,12 +55,12 @@ Box boxAround(std::initializer_list<Tuple> points, float grow) {
 // radius exactly.
 class Walls {
  public:
-  Walls(const std::vector<Triangle>& course, const Box& region, const Box& hole) {
-    for (const Triangle& t : course) {
-      const Box corners = boxAround({t.vertices[0], t.vertices[1], t.vertices[2]}, 0);
-      if (!corners.overlaps(region) || !isWall(t) || hole.holds(corners)) continue;
-      walls_.push_back(t);
-      boxes_.push_back(corners);
+  Walls(const std::vector<Triangle>& course, const std::vector<uint32_t>* nearby, const Box& region,
+        const Box& hole) {
+    if (nearby) {
+      for (const uint32_t i : *nearby) take(course[i], region, hole);
+    } else {
+      for (const Triangle& t : course) take(t, region, hole);
     }
   }
 
@@ -78,6 +78,13 @@ class Walls {
   }
 
  private:
+  void take(const Triangle& t, const Box& region, const Box& hole) {
+    const Box corners = boxAround({t.vertices[0], t.vertices[1], t.vertices[2]}, 0);
+    if (!corners.overlaps(region) || !isWall(t) || hole.holds(corners)) return;
+    walls_.push_back(t);
+    boxes_.push_back(corners);
+  }
+
   std::vector<Triangle> walls_;
   std::vector<Box> boxes_;
   CollisionDetector detector_;
@@ -107,12 +114,19 @@ float clearRun(const std::vector<Triangle>& course, const Tuple& ball, float ang
   const Tuple reach(length, 0, length);
   // No hole's shaft to leave out.
   const Box none{Tuple(0, 1, 0), Tuple(0, -1, 0)};
-  Walls walls(course, boxAround({ball - reach, ball + reach}, 2 * BALL_RADIUS), none);
+  Walls walls(course, nullptr, boxAround({ball - reach, ball + reach}, 2 * BALL_RADIUS), none);
   return runAlong(walls, ball, angle, length);
 }
 
+AimReach clearAimReach(const Tuple& ball, const Tuple& hole) {
+  const Tuple reach(kLongAimRun, 0, kLongAimRun);
+  const Box box =
+      boxAround({ball - reach, ball + reach, hole + Tuple(0, BALL_RADIUS, 0)}, 2 * BALL_RADIUS);
+  return {box.lo, box.hi};
+}
+
 AimChoice clearAimTowardHole(const std::vector<Triangle>& course, const Tuple& ball,
-                             const Tuple& hole) {
+                             const Tuple& hole, const std::vector<uint32_t>* nearby) {
   // The ball's centre as it sits on the hole's plate.
   const Tuple target = hole + Tuple(0, BALL_RADIUS, 0);
   const float dx = target.x - ball.x, dz = target.z - ball.z;
@@ -120,9 +134,8 @@ AimChoice clearAimTowardHole(const std::vector<Triangle>& course, const Tuple& b
   const float step = AIM_ANGLE_FINE;
   const float toward = wrapDegrees(std::round(static_cast<float>(degrees) / step) * step);
 
-  const Tuple reach(kLongAimRun, 0, kLongAimRun);
-  Walls walls(course, boxAround({ball - reach, ball + reach, target}, 2 * BALL_RADIUS),
-              holeBox(hole));
+  const AimReach reach = clearAimReach(ball, hole);
+  Walls walls(course, nearby, {reach.lo, reach.hi}, holeBox(hole));
   if (walls.firstTouch(ball, target) >= 1) return {toward, true};
 
   // Turning away from the hole's direction a fine step at a time, either

@@ -10,6 +10,7 @@
 // against the course's walls: the triangles steeper than about 45 degrees,
 // the invisible ones too. The floors, ramps, mounds and funnels the ball
 // rolls over are left out, and so are faces that look down.
+#include <cstdint>
 #include <vector>
 
 #include "physics/geometry.h"
@@ -25,11 +26,22 @@ struct AimChoice {
   bool towardHole;  // the straight path to the hole is clear
 };
 
+// Where the aim looks for walls: every triangle that matters lies in the box
+// from `lo` to `hi` (a collision index's query from one to the other finds
+// them all).
+struct AimReach {
+  Tuple lo, hi;
+};
+AimReach clearAimReach(const Tuple& ball, const Tuple& hole);
+
 // The aim for a ball resting with its centre at `ball` on `course`, whose
 // hole is centred at `hole`. Angle 0 shoots along +x, 90 along -z. Where no
 // direction runs kClearAimRun, the one that runs farthest, up to kLongAimRun.
+// `nearby`, when given, lists the only triangles of `course` (by position)
+// that may lie in the reach: on a large course the list is looked through,
+// not the whole course.
 AimChoice clearAimTowardHole(const std::vector<Triangle>& course, const Tuple& ball,
-                             const Tuple& hole);
+                             const Tuple& hole, const std::vector<uint32_t>* nearby = nullptr);
 
 // How far the ball, swept level from `ball` along `angle`, goes before it
 // first touches a wall of `course`; `length` when it touches none on the way.
