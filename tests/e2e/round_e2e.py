@@ -11,7 +11,8 @@ round:        plays a round with the simulator's shots: every DIR/holeN.txt in
               list is skipped. Checks the status line, the holed line,
               Return to the next hole, the scorecard and the round again; the
               keys line on the first hole until the first stroke; v's marks of
-              the ball and the hole on every hole; after each rest the eye
+              the ball and the hole on every hole; the second hole's name
+              as it starts; after each rest the eye
               behind the ball along the aim the round turns to (the
               simulator's --aim; half degrees set with Shift and the arrows),
               the flag in view where that is the hole's direction; and that
@@ -64,6 +65,7 @@ STATUS_LINES_BAND = (8, 76)
 HOLED_BAND = (336, 372)   # rows of the line under the score text (baseline at -0.2)
 STANDING_BAND = (372, 398)  # rows of "New best" or "Equals your best" under it (at -0.3)
 KEYS_BAND = (486, 508)    # rows of the keys line above the power bar (baseline at -0.68)
+TITLE_BAND = (96, 156)    # rows of "Hole 2" and the hole's name as it starts (at 0.6, 0.5)
 
 
 def bright_cyan(p):
@@ -207,6 +209,12 @@ def solve(sim, course, par):
     return shots[:1]
 
 
+def has_name(path):
+    """Whether the course file names its hole (a record word beginning with n)."""
+    with open(path, errors="replace") as f:
+        return any(line.split()[:1] and line.split()[0].startswith("n") for line in f)
+
+
 def par_of(path):
     """The hole's par from its par record (the last one counts), or None."""
     par = None
@@ -275,6 +283,9 @@ def play_scenario_round(s, sources, names, pars, plans, shots_dir):
                              timeout=60)
             start, hole = points[number - 1]
             aim.toward(sources[number - 1], power=15.0)
+            if first_pass and number == 2 and has_name(sources[1]):
+                save(shots_dir, tee, "round_hole_name.png")
+                check(line_pixels(tee, TITLE_BAND) > 150, "hole 2: no name as the hole starts")
             if first_pass and number == 1:
                 save(shots_dir, tee, "round_status_line.png")
                 check(keys_shown(tee), "the first hole shows no keys line before the first stroke")
