@@ -188,8 +188,9 @@ void CourseReader::readName(CourseRecord& record) {
   if (peek() == '\n') get();
   name.resize(kept);
   if (cut) {
-    report(record.line, "the name is longer than " + std::to_string(kCourseNameLimit) +
-                            " characters; the rest is left out",
+    report(record.line,
+           "the name is longer than " + std::to_string(kCourseNameLimit) +
+               " characters; the rest is left out",
            "names cut");
   }
 }
