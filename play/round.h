@@ -74,7 +74,7 @@ class GolfRound : public PlayMode {
   // The round as the world's play mode. The keys the round takes for itself
   // (the rest are the hole's own, world/single_hole.h):
   //   a       the follow off / on, at any time (not in free look)
-  //   R       the hole again, aimed at the hole as it starts
+  //   R       the hole again, aimed as it starts
   //   c, v    the eye behind the ball in the open; the whole hole from above
   //   g       the wraith off / on
   //   Return  once holed: the next player, or the next hole (next)

@@ -459,7 +459,7 @@ def play_players(s, names, holes, sources, turns, shots_dir, tag):
             where = "%s hole %d turn %d" % (tag, number, turn + 1)
             if turn > 0:
                 s.key("Return")
-            # Each turn starts as the hole does: aimed at the hole at power 15.
+            # Each turn starts as the hole does: aimed as round_aim says, at power 15.
             tees[(number, turn)] = s.wait_for(
                 lambda p: status_shown(p) and not holed_line_shown(p),
                 "%s: no status line at the tee" % where, timeout=60)
