@@ -115,8 +115,10 @@ inline constexpr const char* kUsage =
 
 inline constexpr const char* kKeys =
     "keys:\n"
-    "  Left, Right        turn the aim\n"
+    "  Left, Right        turn the aim; in a round, held, faster the longer it is held\n"
+    "  Shift+Left, Right  in a round: turn the aim by half a degree\n"
     "  Up, Down           more or less power\n"
+    "  Shift+Up, Down     in a round: the power by 0.1\n"
     "  space              shoot\n"
     "  R                  start the hole again\n"
     "  Return             once holed or picked up in a round: the next player, or the next\n"

@@ -15,6 +15,7 @@
 #include "draw/gl_setup.h"
 #include "draw/textures.h"
 #include "platform/data_files.h"
+#include "platform/input.h"
 #include "play/replay_round.h"
 #include "play/round_start.h"
 #include "world/golf_world.h"
@@ -79,7 +80,12 @@ void golfkeyboard(unsigned char key, int x, int y) {
 }
 
 void golfkeyboard2(int key, int x, int y) {
-  GolfWorld::instance()->keyboard2(key, x, y);
+  // Only GLUT's callbacks may ask it for the modifiers.
+  GolfWorld::instance()->keyboard2(key, x, y, (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0);
+}
+
+void golfkeyboard2up(int key, int x, int y) {
+  GolfWorld::instance()->keyboard2Up(key, x, y);
 }
 
 void golfmouse(int button, int state, int x, int y) {
@@ -134,6 +140,7 @@ int main(int argc, char** argv) {
   glutIdleFunc(idle);
   glutKeyboardFunc(golfkeyboard);
   glutSpecialFunc(golfkeyboard2);
+  glutSpecialUpFunc(golfkeyboard2up);
   glutMouseFunc(golfmouse);
   setFixedGlState();
 
@@ -165,6 +172,10 @@ int main(int argc, char** argv) {
     }
     if (!mode) return 1;  // with the reason on standard error
     world->setMode(mode.get());
+    // A round's turning keys tell a held key from one pressed again
+    // (play/aim_keys.h); where the server cannot say, each repeat turns as
+    // a press does.
+    platform::sendKeyRepeatsAsPresses();
     // The textures stay for the whole round; the next holes need not make
     // them again.
     GolfWorld::hooks.loadTextures = nullptr;

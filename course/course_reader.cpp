@@ -98,6 +98,8 @@ int numberCount(CourseRecordKind kind) {
       return 6;
     case CourseRecordKind::Par:
       return 1;
+    case CourseRecordKind::Name:
+      return 0;
     case CourseRecordKind::BallVelocity:
     case CourseRecordKind::BallPosition:
       return 3;
@@ -123,6 +125,8 @@ const char* kindName(CourseRecordKind kind) {
       return "par";
     case CourseRecordKind::Camera:
       return "camera";
+    case CourseRecordKind::Name:
+      return "name";
   }
   return "record";
 }
@@ -159,6 +163,35 @@ void CourseReader::skipWhiteSpace() {
 
 void CourseReader::skipRestOfLine() {
   for (int c = get(); c != EOF && c != '\n'; c = get()) {
+  }
+}
+
+void CourseReader::readName(CourseRecord& record) {
+  // The word's own white space ends it; the name runs from the next
+  // character that is not a space or a tab to the end of the line, without
+  // the white space at its end (a CRLF file's CR too). Control bytes would
+  // reach the screen as nothing readable: they stand as spaces.
+  std::string& name = record.text;
+  name.clear();
+  while (peek() == ' ' || peek() == '\t') get();
+  bool cut = false;
+  size_t kept = 0;  // the name up to its last character that is not white space
+  for (int c = peek(); c != EOF && c != '\n'; c = peek()) {
+    get();
+    if (name.size() >= kCourseNameLimit) {
+      cut = cut || !isWhiteSpace(c);
+      continue;
+    }
+    name.push_back(c < 0x20 || c == 0x7f ? ' ' : static_cast<char>(c));
+    if (!isWhiteSpace(c) && c >= 0x20 && c != 0x7f) kept = name.size();
+  }
+  if (peek() == '\n') get();
+  name.resize(kept);
+  if (cut) {
+    report(record.line,
+           "the name is longer than " + std::to_string(kCourseNameLimit) +
+               " characters; the rest is left out",
+           "names cut");
   }
 }
 
@@ -229,6 +262,8 @@ bool CourseReader::next(CourseRecord& record) {
       kind = CourseRecordKind::Par;
     } else if (word[0] == 'c') {
       kind = CourseRecordKind::Camera;
+    } else if (word[0] == 'n') {
+      kind = CourseRecordKind::Name;
     } else {
       if (lastUnknownLine_ != wordLine) {
         report(wordLine, "unknown record " + quoted(word, cut) + " skipped", "unknown records");
@@ -245,7 +280,12 @@ bool CourseReader::next(CourseRecord& record) {
         return finish();
       }
     }
-    skipRestOfLine();
+    if (kind == CourseRecordKind::Name) {
+      readName(record);
+    } else {
+      if (!record.text.empty()) record.text.clear();
+      skipRestOfLine();
+    }
     return true;
   }
   return finish();

@@ -15,6 +15,7 @@
 //   p...   1 number   par: the hole's par, a whole number from 1 to 20
 //   c...   6 numbers  camera: the eye point, then the point looked at, when
 //                     the hole starts and after a reset
+//   n...   no number  name: the rest of its line is the hole's name
 //
 // A record word ends at white space and white space before it is skipped, so
 // empty lines, indentation, tabs and CRLF endings change nothing. A word of no
@@ -43,13 +44,18 @@ enum class CourseRecordKind {
   Hole,
   Par,
   Camera,
+  Name,
 };
 
 struct CourseRecord {
   CourseRecordKind kind;
   int line;           // where its record word stands
   float numbers[12];  // count(kind) of them are set
+  std::string text;   // a name record's name; empty for the other kinds
 };
+
+// The longest name a name record keeps; the rest of a longer one is cut.
+inline constexpr size_t kCourseNameLimit = 60;
 
 // How many numbers a record of this kind holds.
 int numberCount(CourseRecordKind kind);
@@ -92,6 +98,8 @@ class CourseReader {
   bool readNumber(float& value, CourseRecordKind kind, int recordLine);
   bool readPlainNumber(float& value, bool wanted);
   void skipRestOfLine();
+  // The rest of the line as a name record's name, for `record`.
+  void readName(CourseRecord& record);
   // The end of the reading: says how many messages of each kind were left
   // unsaid (once), and returns false for next() to return.
   bool finish();

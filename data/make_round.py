@@ -88,8 +88,10 @@ def ground(x, z):
 
 
 class Hole:
-    def __init__(self, number, par, idea):
-        self.number, self.par, self.idea = number, par, idea
+    def __init__(self, number, par, name):
+        # The name is the one docs/holes.md gives the hole; the round shows
+        # it as the hole starts (the course tests check that the two agree).
+        self.number, self.par, self.name = number, par, name
         self.out = []
         self.cells = {}      # (i, k) -> piece index
         self.pieces = []     # dicts: plane (y0, gx, gz, x0, z0), color, rail
@@ -424,7 +426,8 @@ class Hole:
                 g = min(ground(*pts[0]), ground(*pts[1]))
                 top = tuple(self.height(p, *pt) + CURB_H for pt in pts)
                 self.vertical(axis, line, a, b, (g, g), top, di or dk, SIDE, 'side of the green')
-        lines = ['par %d hole %d: %s' % (self.par, self.number, self.idea),
+        lines = ['par %d hole %d' % (self.par, self.number),
+                 'name ' + self.name,
                  'camera ' + ' '.join(fmt(v) for v in (*self.cam[0], *self.cam[1])) +
                  ' the eye behind the ball, looking the way to the hole',
                  'ballpos %s %s %s the ball' % tuple(fmt(v) for v in self.start)]
@@ -468,7 +471,7 @@ def holes():
     # the ball back behind it. The gap beside the wall is marked as a ramp's
     # entrance is, an orange mat between white kerbs, so that it reads from
     # the tee against the blue of the wall and the far rail.
-    h = Hole(1, 2, 'bank shot off a wall')
+    h = Hole(1, 2, 'A bank shot off a wall')
     h.piece([(-6, 4, 10, 18)], T_GREEN, FELT)
     h.piece([(4, 10, 10, 11)], T_GREEN, RAMP, WHITE)
     h.block(-6, 10, 4, 11)
@@ -480,7 +483,7 @@ def holes():
     # 2. A mound in the straight line to the hole. It stands a unit east of
     # that line, so that a putt aimed straight at the hole runs off its west
     # flank and past: the ace is there for one who reads the slope.
-    h = Hole(2, 3, 'a mound to go around')
+    h = Hole(2, 3, 'A mound to go around')
     h.piece([(14, 3, 28, 19)], T_GREEN, FELT_BLUE)
     h.ball(21, 16)
     h.mound(22, 11.5, 3, 1.0)
@@ -489,7 +492,7 @@ def holes():
     made.append(h)
 
     # 3. A dogleg on the east terrace: north, then east round the corner.
-    h = Hole(3, 3, 'a dogleg')
+    h = Hole(3, 3, 'A dogleg')
     h.piece([(55, 2, 61, 19), (55, -6, 77, 2)], T_GREEN, FELT)
     h.block(59.5, 0.5, 61, 2)
     h.ball(58, 17)
@@ -499,7 +502,7 @@ def holes():
 
     # 4. Down the ramp: a lane on the terrace, the ramp through the open strip,
     # and a green on a platform over the lower ground.
-    h = Hole(4, 3, 'the ramp down to the lower green')
+    h = Hole(4, 3, 'The ramp down to the lower green')
     PLAT = -3.5
     h.piece([(30, 6, 40, 19)], T_GREEN, FELT)
     h.piece([(30, 19, 40, 20)], T_GREEN, RAMP, WHITE)  # the ramp's entrance, marked
@@ -512,7 +515,7 @@ def holes():
     made.append(h)
 
     # 5. A funnel that gathers the ball into the hole, behind a wall with two gaps.
-    h = Hole(5, 2, 'a funnel')
+    h = Hole(5, 2, 'A funnel')
     # The green stands on a plinth, so that the funnel stays above the ground.
     h.piece([(46, 30, 64, 44)], -3.5, FELT_TEAL)
     h.block(52, 34, 52.5, 40)
@@ -525,7 +528,7 @@ def holes():
     # putt breaks downhill on its way to the hole on the low side. Both sides
     # are level strips along the rails, so the ball meets a rail on level
     # ground; the lean (1 in 16) keeps every height a float holds exactly.
-    h = Hole(6, 3, 'a gentle slope that breaks the putt')
+    h = Hole(6, 3, 'A gentle slope that breaks the putt')
     HIGH, G = -4.0, -1 / 16
     h.piece([(-8, 31, -6, 57)], HIGH, FELT)
     h.piece([(-6, 31, 1, 57)], HIGH, FELT, slope=(G, 0.0), at=(-6, 0))
@@ -536,7 +539,7 @@ def holes():
     made.append(h)
 
     # 7. A narrow bridge over the lower ground's opening, between two goblins.
-    h = Hole(7, 3, 'a narrow bridge')
+    h = Hole(7, 3, 'A narrow bridge')
     h.piece([(18, 25, 30, 31), (30, 27.5, 40, 29), (40, 25, 52, 31)], L_GREEN, FELT_PURPLE)
     h.ball(21, 29.5)
     h.hole(49, 26)
@@ -544,7 +547,7 @@ def holes():
     made.append(h)
 
     # 8. A plateau: the hole sits on a raised table reached by a ramp from the south.
-    h = Hole(8, 3, 'a hole on a plateau')
+    h = Hole(8, 3, 'A hole on a plateau')
     TOPY = L_GREEN + 1.0
     h.piece([(58, 46, 76, 58)], L_GREEN, FELT)
     h.piece([(66, 46, 76, 52)], TOPY, FELT_BLUE)
@@ -556,7 +559,7 @@ def holes():
 
     # 9. The long finishing hole: along the lower ground's far side, round two
     # walls and a mound, to a funnel.
-    h = Hole(9, 4, 'a long finishing hole')
+    h = Hole(9, 4, 'A long finishing hole')
     h.piece([(8, 50, 52, 57)], L_GREEN, FELT_TEAL)
     h.block(20, 50, 21, 54.5)
     h.block(32, 52.5, 33, 57)
@@ -567,7 +570,7 @@ def holes():
     made.append(h)
 
     # 10. A field of posts between the tee and the hole: find a way through.
-    h = Hole(10, 3, 'a field of posts')
+    h = Hole(10, 3, 'A field of posts')
     h.piece([(41, 3, 48, 19)], T_GREEN, FELT_OLIVE)
     h.ball(44.5, 17.5)
     for px, pz in ((42.5, 14), (44.5, 14), (46.5, 14), (43.5, 11.5), (45.5, 11.5), (42.5, 9), (44.5, 9),
@@ -580,7 +583,7 @@ def holes():
     # 11. A jump: up a ramp and over a gap onto the landing where the hole is.
     # A ball too slow to clear the gap drops into it; the gap's floor leans
     # to a lane beside the ramp that brings it back down to the tee.
-    h = Hole(11, 3, 'a jump over a gap')
+    h = Hole(11, 3, 'A jump over a gap')
     LIP = L_GREEN + 3.0
     PIT = L_GREEN + 1.25    # the gap's floor where it meets the lane
     h.piece([(66, 40, 74, 45)], L_GREEN, FELT_SLATE)
@@ -599,7 +602,7 @@ def holes():
     # 12. A volcano: the hole on the flat top of a mound, reached only at the
     # right speed. It stands far enough from the tee that the starting power
     # falls short of that speed.
-    h = Hole(12, 3, 'a volcano')
+    h = Hole(12, 3, 'A volcano')
     h.piece([(7, 33, 17, 49)], L_GREEN, FELT_OLIVE)
     h.ball(12, 46.5)
     h.volcano(12, 38, 3, 1.25, 0.75)
@@ -610,7 +613,7 @@ def holes():
     # causeway a unit wide with nothing at its edges, the long one down a ramp,
     # across the basin below and up again. A ball off the causeway lands in the
     # basin and takes the long way, up either ramp.
-    h = Hole(13, 3, 'two routes, short and risky or long and safe')
+    h = Hole(13, 3, 'Two routes, short and risky or long and safe')
     UP = L_GREEN + 1.0
     h.piece([(18, 45, 28, 49), (18, 32, 28, 36)], UP, FELT_TEAL)
     basin = h.piece([(18, 36, 22.5, 45), (23.5, 36, 28, 45)], L_GREEN, FELT_BLUE)
@@ -626,7 +629,7 @@ def holes():
 
     # 14. A banked turn: out along one lane, round a half turn whose floor
     # rises toward its outer rail, and back along the other to the hole.
-    h = Hole(14, 3, 'a banked turn')
+    h = Hole(14, 3, 'A banked turn')
     h.piece([(-5, 6.5, 7, 10), (-5, 12, 7, 15.5)], T_GREEN, FELT_SLATE)
     h.banked_turn(7, 11, 1, 4.5, T_GREEN, 1.0)
     h.ball(-3, 8.25)
@@ -636,7 +639,7 @@ def holes():
 
     # 15. A staircase of low steps down to the hole, which hides behind two
     # walls from alternate rails.
-    h = Hole(15, 3, 'a staircase of low steps')
+    h = Hole(15, 3, 'A staircase of low steps')
     steps = [h.piece([(17, 15, 25, 19)], T_GREEN + 1.0, FELT_TEAL)]
     for k, (z0, z1) in enumerate(((13, 15), (11, 13), (9, 11))):
         steps.append(h.piece([(17, z0, 25, z1)], T_GREEN + 0.75 - 0.25 * k, STEP if k % 2 == 0 else FELT_TEAL))
@@ -652,7 +655,7 @@ def holes():
 
     # 16. A gate in a wall across the green, its posts either side; the hole
     # lies beyond, behind a short wall.
-    h = Hole(16, 3, 'a gate in a wall')
+    h = Hole(16, 3, 'A gate in a wall')
     h.piece([(40, 44.5, 56, 49.5)], L_GREEN, FELT_OLIVE)
     h.block(48, 44.5, 48.5, 45.5)
     h.block(48, 47, 48.5, 49.5)
@@ -668,7 +671,7 @@ def holes():
     # so a putt across it breaks one way, then the other. Level strips along
     # the rails, as on the slope of hole 6; a wall from the west rail sends
     # the ball over the crest, and another guards the hole from the south.
-    h = Hole(17, 3, 'a green that breaks two ways')
+    h = Hole(17, 3, 'A green that breaks two ways')
     G = 1 / 16
     h.piece([(62, 3, 63, 19)], T_GREEN, FELT_BLUE)
     h.piece([(63, 3, 69, 19)], T_GREEN, FELT_BLUE, slope=(G, 0.0), at=(63, 0))
@@ -683,7 +686,7 @@ def holes():
 
     # 18. The long finishing hole: through a gap at one end of a wall, a gap
     # at the other end of the next, and up a ramp to the hole on a plateau.
-    h = Hole(18, 4, 'a long finish in three good strokes')
+    h = Hole(18, 4, 'A long finish in three good strokes')
     TOP = L_GREEN + 0.75
     h.piece([(-6, 32, 6, 57)], L_GREEN, FELT_SLATE)
     h.block(-6, 49, 2, 50)

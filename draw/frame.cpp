@@ -76,11 +76,14 @@ PlacedText centred(const std::string& text, float y, void* font = GLUT_BITMAP_TI
 // the holed lines under the two lines of the score text, one under another.
 constexpr float kStatusLineY = 0.88f;
 constexpr float kHoledLineY = -0.2f;
+// The hole's title as it starts, under a status line that may take two lines.
+constexpr float kTitleLineY = 0.6f;
 // The keys, above the power bar on the first hole until the first stroke; in
-// a smaller face, so the whole line fits across the view.
-constexpr float kKeysLineY = -0.68f;
-constexpr const char* kKeysLine =
-    "Arrows aim, power  Space shoot  c behind  v overview  a follow  l guide";
+// a smaller face, so that each line fits across the view. The arrows' line
+// stands above the others'.
+constexpr float kKeysLineY = -0.68f, kArrowKeysLineY = -0.6f;
+constexpr const char* kArrowKeysLine = "Arrows aim and power: held, faster; with Shift, finer";
+constexpr const char* kKeysLine = "Space shoot  c behind  v overview  a follow  l guide";
 
 // The overview's marks: a ring round the ball and one round the hole, drawn
 // over everything, unlit and unfogged, a fixed share of their distance wide
@@ -140,6 +143,8 @@ std::vector<PlacedText> placedTexts(bool won, const OverlayTexts& mode) {
   float y = won ? kHoledLineY : kStatusLineY;
   if (!won) {
     addCentred(texts, mode.statusLine, "  ", y);
+    y = kTitleLineY;
+    for (const std::string& line : mode.titleLines) addCentred(texts, line, " ", y);
     return texts;
   }
   for (const std::string& line : mode.holedLines) addCentred(texts, line, " ", y);
@@ -273,7 +278,10 @@ void GolfWorld::drawPowerBar() {
   } else if (modeTexts) {
     // Where the single hole puts it, but drawn as the mode's own lines are.
     glLoadIdentity();
-    outlinedTexts({{pickedUp ? kPickedUpFirstLine : kScoreFirstLine, -0.2f, 0.2f},
+    const std::string first = !modeTexts->scoreFirstLine.empty() ? modeTexts->scoreFirstLine
+                              : pickedUp                         ? kPickedUpFirstLine
+                                                                 : kScoreFirstLine;
+    outlinedTexts({{first, -0.2f, 0.2f},
                    {pickedUp ? pickedUpLine(strokes) : strokesLine(strokes), -0.2f, 0.0f}});
     // The colour the single hole's score text leaves, for what comes after.
     glColor3f(0.5f, 1.0f, 1.0f);
@@ -287,7 +295,8 @@ void GolfWorld::drawPowerBar() {
   }
   if (modeTexts) outlinedTexts(placedTexts(won, *modeTexts));
   if (modeTexts && modeTexts->keysLine) {
-    outlinedTexts({centred(kKeysLine, kKeysLineY, GLUT_BITMAP_HELVETICA_18)});
+    outlinedTexts({centred(kArrowKeysLine, kArrowKeysLineY, GLUT_BITMAP_HELVETICA_18),
+                   centred(kKeysLine, kKeysLineY, GLUT_BITMAP_HELVETICA_18)});
   }
 
   glPopMatrix();

@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
                    "ballp 1 0.25 1\n"
                    "hole 4 0 4 1 0 0\n"
                    "par 3 remark\n"
-                   "camera -2 6 1 4 0 4\n"));
+                   "camera -2 6 1 4 0 4\n"
+                   "name A green to try\n"));
   ok &= write(course, "odd_spacing.txt",
               text("  t 0 0 0\n0 0 10 10 0 0\r\n0 0 0 remark\r\n\nx y z\nh 1e1 -0 +2.5 1 1 1"));
   ok &= write(course, "bad_par_camera.txt",

@@ -37,16 +37,16 @@ std::optional<Command> characterCommand(unsigned char key) {
   }
 }
 
-std::optional<Command> specialKeyCommand(int key) {
+std::optional<Command> specialKeyCommand(int key, bool shift) {
   switch (key) {
     case kKeyLeft:
-      return Command::AimLeft;
+      return shift ? Command::AimLeftFine : Command::AimLeft;
     case kKeyRight:
-      return Command::AimRight;
+      return shift ? Command::AimRightFine : Command::AimRight;
     case kKeyUp:
-      return Command::PowerUp;
+      return shift ? Command::PowerUpFine : Command::PowerUp;
     case kKeyDown:
-      return Command::PowerDown;
+      return shift ? Command::PowerDownFine : Command::PowerDown;
     default:
       return std::nullopt;
   }
@@ -60,10 +60,16 @@ void GolfWorld::keyboard(unsigned char key, int, int) {
   }
 }
 
-void GolfWorld::keyboard2(int key, int, int) {
-  if (const std::optional<Command> command = specialKeyCommand(key)) {
+void GolfWorld::keyboard2(int key, int, int, bool shift) {
+  if (const std::optional<Command> command = specialKeyCommand(key, shift)) {
     playMode().command(*this, *command);
   }
+}
+
+void GolfWorld::keyboard2Up(int key, int, int) {
+  // A held turning key ends here; the round turns it the faster the longer
+  // it was held.
+  if (key == kKeyLeft || key == kKeyRight) playMode().command(*this, Command::TurnKeyUp);
 }
 
 void GolfWorld::mouse(int button, int state, int, int) {

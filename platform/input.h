@@ -20,4 +20,11 @@ bool cursorPosition(int& x, int& y);
 // Moves the cursor to (x, y); the result is not looked at.
 void moveCursor(int x, int y);
 
+// Asks the X server to send a held key's repeats to the window's own
+// connection (the one current with its GL context, GLUT's) as presses
+// alone, without the release it otherwise puts before each, so that a key
+// held and a key pressed again can be told apart; the release comes when
+// the key is let go. False when the server cannot.
+bool sendKeyRepeatsAsPresses();
+
 }  // namespace platform

@@ -31,6 +31,10 @@ void moveCursor(int x, int y) {
   ++moves;
 }
 
+bool sendKeyRepeatsAsPresses() {
+  return true;
+}
+
 void fakeSetKeyDown(int upperCaseLetter, bool down) {
   if (isLetter(upperCaseLetter)) keys[upperCaseLetter - 'A'] = down;
 }

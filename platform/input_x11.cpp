@@ -3,6 +3,7 @@
 // the game window, which is the drawable current when the camera asks: the
 // camera is only used while a frame is drawn.
 #include <GL/glx.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -67,6 +68,14 @@ void moveCursor(int x, int y) {
   if (d == nullptr || w == 0) return;
   XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
   XFlush(d);
+}
+
+bool sendKeyRepeatsAsPresses() {
+  Display* d = glXGetCurrentDisplay();
+  if (d == nullptr) return false;
+  Bool supported = False;
+  XkbSetDetectableAutoRepeat(d, True, &supported);
+  return supported == True;
 }
 
 }  // namespace platform

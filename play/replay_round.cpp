@@ -36,6 +36,10 @@ void ReplayRound::command(GolfWorld& world, Command command) {
     case Command::AimRight:
     case Command::PowerUp:
     case Command::PowerDown:
+    case Command::AimLeftFine:
+    case Command::AimRightFine:
+    case Command::PowerUpFine:
+    case Command::PowerDownFine:
       return;
     default:
       GolfRound::command(world, command);

@@ -10,10 +10,12 @@
 #include <numeric>
 #include <system_error>
 
+#include "platform/clock.h"
 #include "platform/data_files.h"
 #include "platform/regular_file.h"
 #include "platform/sha256.h"
 #include "play/follow.h"
+#include "play/par_standing.h"
 #include "play/records.h"
 #include "play/replay.h"
 #include "world/golf_world.h"
@@ -130,6 +132,7 @@ bool GolfRound::start(GolfWorld& world, size_t index) {
       continue;
     }
     current_ = i;
+    holeStartedAt_ = platform::clockMillis();
     holes_[i].par = world.holePar;
     holes_[i].hash = hash;
     for (RoundPlayer& p : players_) {
@@ -313,8 +316,17 @@ std::vector<std::string> GolfRound::holedLines() const {
   const std::string number = std::to_string(current_ + 1) + " of " + std::to_string(holes_.size()) +
                              ", par " + parText(par(current_));
   const int strokes = strokesSoFar(p);
-  const std::string total =
-      "Total " + std::to_string(strokes) + " (par " + parText(roundPar()) + "). ";
+  // Against the par of the holes this player has played so far, not the
+  // whole round's: a running total means nothing against the round's par.
+  int played = 0, parPlayed = 0;
+  bool everyPar = true;
+  for (size_t i = 0; i <= current_ && i < holes_.size(); ++i) {
+    if (players_[p].holes[i].strokes < 0) continue;
+    ++played;
+    everyPar = everyPar && par(i) > 0;
+    parPlayed += par(i);
+  }
+  const std::string total = totalAgainstPar(strokes, everyPar ? parPlayed : 0, played) + ". ";
   std::vector<std::string> lines;
   if (players_.size() == 1) {
     // A picked-up ball says so in the score text above.
@@ -342,6 +354,26 @@ std::vector<std::string> GolfRound::holedLines() const {
   const std::string standing = standingLine();
   if (!standing.empty()) lines.push_back(standing);
   return lines;
+}
+
+std::vector<std::string> GolfRound::titleLines(const GolfWorld& world) const {
+  if (turn_ != 0 || world.strokes > 0 || world.won ||
+      platform::clockMillis() - holeStartedAt_ >= kTitleMillis) {
+    return {};
+  }
+  std::vector<std::string> lines;
+  if (!world.holeName.empty()) lines.push_back(world.holeName);
+  if (players_.size() > 1 && current_ > 0) {
+    lines.push_back(players_[order_[0]].name + " has the honour");
+  }
+  if (lines.empty()) return lines;
+  lines.insert(lines.begin(), "Hole " + std::to_string(current_ + 1));
+  return lines;
+}
+
+std::string GolfRound::scoreFirstLine(const GolfWorld& world) const {
+  if (players_.size() == 1) return "";
+  return players_[atBall()].name + (world.pickedUp ? " picked up" : " scored");
 }
 
 std::string GolfRound::standingLine() const {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "play/aim_keys.h"
 #include "play/replay.h"
 #include "play/round_player.h"
 #include "play/shot_guide.h"
@@ -74,11 +75,12 @@ class GolfRound : public PlayMode {
   // The round as the world's play mode. The keys the round takes for itself
   // (the rest are the hole's own, world/single_hole.h):
   //   a       the follow off / on, at any time (not in free look)
-  //   R       the hole again, aimed at the hole as it starts
+  //   R       the hole again, aimed as it starts
   //   c, v    the eye behind the ball in the open; the whole hole from above
   //   g       the wraith off / on
   //   l       the guide off / on, at any time
   //   Return  once holed: the next player, or the next hole (next)
+  //   arrows  the aim and the power, fast or fine (play/aim_keys.h)
   void command(GolfWorld& world, Command command) override;
   // The stroke limit (mustPickUp below); the follow after each rest;
   // holed below.
@@ -139,12 +141,23 @@ class GolfRound : public PlayMode {
   // several players it begins with the name of the player at the ball.
   std::string statusLine(const GolfWorld& world) const;
   // The lines under the score text once holed. With one player,
-  // "Hole 3 of 9, par 3. Total 11 (par 27). Return: next hole": the strokes so
-  // far and the par of the whole round; after the last hole the round's best
+  // "Hole 3 of 9, par 3. Total 11, 2 over par after 3 holes. Return: next
+  // hole": the strokes so far against the par of the holes played so far
+  // (play/par_standing.h); after the last hole the round's best
   // too ("Round over: 31 strokes, par 27, best 29. Return: play again"). With
   // several, the player's score on the hole, then their total and who plays
   // next. Then the standing line, where there is one.
   std::vector<std::string> holedLines() const;
+  // While the hole's first player aims, for kTitleMillis from the hole's
+  // start or until the first stroke: "Hole 10" (its place in the round), the
+  // hole's name, and on each hole after the first, when several play, "Bob
+  // has the honour". None for a hole with neither a name nor an honour to
+  // tell: the status line numbers it already.
+  static constexpr int32_t kTitleMillis = 4000;
+  std::vector<std::string> titleLines(const GolfWorld& world) const;
+  // The score text's first line when several play: "Ann scored", "Ann
+  // picked up"; empty with one player, who keeps "You scored".
+  std::string scoreFirstLine(const GolfWorld& world) const;
   // "New best" or "Equals your best" where the player's holing is so against
   // the best before it (every first holing is a new best); empty otherwise,
   // for a picked-up ball, and where no records are kept.
@@ -201,6 +214,8 @@ class GolfRound : public PlayMode {
   size_t current_ = 0;
   std::vector<size_t> order_;
   size_t turn_ = 0;
+  int32_t holeStartedAt_ = 0;  // the clock when the current hole was read
+  AimKeys aimKeys_;
   Records* records_ = nullptr;
   platform::DataFiles* replayFiles_ = nullptr;
   std::string replayFolder_;

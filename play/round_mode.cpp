@@ -4,6 +4,7 @@
 // in a round is decided here alone.
 #include <optional>
 
+#include "platform/clock.h"
 #include "play/follow.h"
 #include "play/round.h"
 #include "play/wraith.h"
@@ -21,6 +22,7 @@ void GolfRound::command(GolfWorld& world, Command command) {
     guide_.on = !guide_.on;
     return;
   }
+  if (aimKeys_.command(world, command, platform::clockMillis())) return;
   if (!world.paused) return;
   switch (command) {
     case Command::Restart:
@@ -69,9 +71,11 @@ std::optional<OverlayTexts> GolfRound::overlay(const GolfWorld& world) const {
     texts.statusLine = statusLine(world);
     // The keys, on the first hole until the first stroke.
     texts.keysLine = current_ == 0 && world.strokes == 0;
+    texts.titleLines = titleLines(world);
     return texts;
   }
   texts.holedLines = holedLines();
+  texts.scoreFirstLine = scoreFirstLine(world);
   // With several players, after the hole's last one, the table of scores.
   if (playerCount() > 1 && lastTurn()) texts.table = table();
   return texts;

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/shot_grid.h"
@@ -130,6 +133,25 @@ inline void expectBallRestsAtStart(GolfWorld& w) {
   EXPECT_NEAR(w.ball.position.x, start.x, 1e-3f);
   EXPECT_NEAR(w.ball.position.y, start.y, 0.02f);
   EXPECT_NEAR(w.ball.position.z, start.z, 1e-3f);
+}
+
+// Where a ball may rest on a course, as the round's tests look at it: the
+// start, and where each shot of the coarse grid from it comes to rest, one
+// place to each half-unit cell.
+inline std::vector<Tuple> coarseGridRests(const std::string& path) {
+  LoadedCourse loaded = loadCourse(path);
+  std::vector<Tuple> places = {loaded.world->ballStartPosition};
+  std::vector<shot_grid::ShotResult> results;
+  EXPECT_TRUE(shot_grid::playAll(path, shot_grid::coarseGrid(), kMaxSteps, 4, results));
+  std::set<std::pair<int, int>> cells;
+  for (const shot_grid::ShotResult& r : results) {
+    const std::pair<int, int> cell(static_cast<int>(std::floor(r.position.x * 2)),
+                                   static_cast<int>(std::floor(r.position.z * 2)));
+    if (r.outcome == shot_grid::Outcome::Rest && cells.insert(cell).second) {
+      places.push_back(r.position);
+    }
+  }
+  return places;
 }
 
 }  // namespace course_checks

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "course/course_reader.h"
 #include "tests/special_files.h"
 #include "world/golf_world.h"
 
@@ -523,6 +524,44 @@ TEST_F(CourseFile, ParAndCameraRecords) {
   world.reset();
   EXPECT_EQ(world.camera.position.x, 30);
   EXPECT_EQ(world.camera.view.x, 31);
+}
+
+// A name record's name is the rest of its line, whatever it holds; the
+// numbers and records around it read as ever.
+TEST_F(CourseFile, NameRecords) {
+  const std::string longName(70, 'x');
+  const struct {
+    const char* what;
+    std::string text;
+    std::string name, errors;
+  } cases[] = {
+      {"words", "name A field of posts\n", "A field of posts", ""},
+      {"any n word, tabs, CRLF", "nom\t  The volcano \t\r\n", "The volcano", ""},
+      {"numbers and record words in it", "name 3 holes in t 0 0 0 and par 9\n",
+       "3 holes in t 0 0 0 and par 9", ""},
+      {"the last one counts", "name First\nname Second\n", "Second", ""},
+      {"at the end of the file", "name No line end", "No line end", ""},
+      {"control bytes stand as spaces", "name Two\x07words\x1b\n", "Two words", ""},
+      {"bytes of other encodings kept", "name Caf\xc3\xa9\n", "Caf\xc3\xa9", ""},
+      {"no name", "name\n", "", "the name record gives no name; it is skipped"},
+      {"only spaces", "name   \t \n", "", "the name record gives no name; it is skipped"},
+      {"too long", "name " + longName + "\n", longName.substr(0, kCourseNameLimit),
+       "the name is longer than 60 characters; the rest is left out"},
+      {"long with spaces after", "name " + longName.substr(0, 60) + "      \n",
+       longName.substr(0, 60), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Read r = read("par 3\n" + c.text + "\n" + kTriangle + "ballposition 1 2 3\n");
+    EXPECT_EQ(world.holeName, c.name);
+    EXPECT_EQ(r.errors, c.errors.empty() ? "" : at(2) + c.errors + "\n");
+    EXPECT_EQ(world.holePar, 3);
+    EXPECT_EQ(r.triangles, kFixed + 1);
+    EXPECT_EQ(r.start, Tuple(1, 2, 3));
+  }
+  // A file without one has no name, whatever the one read before had.
+  read(kTriangle);
+  EXPECT_EQ(world.holeName, "");
 }
 
 TEST_F(CourseFile, BadParAndCameraRecordsAreSkippedWithAMessage) {

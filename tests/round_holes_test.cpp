@@ -129,6 +129,23 @@ TEST_P(RoundHole, FloorsFaceUpAndLeaveTheHoleOpen) {
   }
 }
 
+// The hole's name in its file is the one the round's page (docs/holes.md)
+// gives it, "## Hole 10: A field of posts (par 3)", and so is its par.
+TEST_P(RoundHole, ItsNameIsTheOneTheRoundsPageGives) {
+  const std::string page = slurp(std::string(WP_SOURCE_DIR) + "/docs/holes.md");
+  const std::string heading = "\n## Hole " + std::to_string(GetParam().number) + ": ";
+  const size_t at = page.find(heading);
+  ASSERT_NE(at, std::string::npos) << "docs/holes.md has no heading" << heading;
+  const size_t from = at + heading.size();
+  const std::string line = page.substr(from, page.find('\n', from) - from);
+  const std::string par = " (par " + std::to_string(GetParam().par) + ")";
+  ASSERT_GT(line.size(), par.size());
+  EXPECT_EQ(line.substr(line.size() - par.size()), par) << line;
+  LoadedCourse loaded = loadCourse(path());
+  EXPECT_EQ(loaded.world->holeName, line.substr(0, line.size() - par.size()));
+  EXPECT_EQ(loaded.diagnostics, "");
+}
+
 TEST_P(RoundHole, TheBallRestsWhereItStarts) {
   LoadedCourse loaded = loadCourse(path());
   expectBallRestsAtStart(*loaded.world);

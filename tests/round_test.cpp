@@ -107,7 +107,8 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
   press('\r');
   EXPECT_EQ(round.current(), 0u);
   holeIn(4);
-  EXPECT_EQ(round.holedLines(), Lines{"Hole 1 of 3, par 3. Total 4 (par 9). Return: next hole"});
+  EXPECT_EQ(round.holedLines(),
+            Lines{"Hole 1 of 3, par 3. Total 4, 1 over par after 1 hole. Return: next hole"});
 
   // The next hole: its course, ball and hole; strokes from 0; without a
   // camera record the eye starts behind the ball, the aim at the hole and
@@ -134,7 +135,8 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
   EXPECT_EQ(round.current(), 1u);
   EXPECT_EQ(world->strokes, 0);
   holeIn(2);
-  EXPECT_EQ(round.holedLines(), Lines{"Hole 2 of 3, par 2. Total 6 (par 9). Return: next hole"});
+  EXPECT_EQ(round.holedLines(),
+            Lines{"Hole 2 of 3, par 2. Total 6, 1 over par after 2 holes. Return: next hole"});
   press('\r');
   world->camera.PositionCamera(50, 50, 50, 51, 50, 50, 0, 1, 0);
   press('R');
@@ -152,7 +154,8 @@ TEST_F(RoundTest, PlaysTheReadableHolesInOrderAndPrintsTheScorecardAtTheEnd) {
   EXPECT_EQ(console.str(), "Loading from config file " + one + "\n");
   EXPECT_EQ(round.current(), 0u);
   holeIn(1);
-  EXPECT_EQ(round.holedLines(), Lines{"Hole 1 of 3, par 3. Total 1 (par 9). Return: next hole"});
+  EXPECT_EQ(round.holedLines(),
+            Lines{"Hole 1 of 3, par 3. Total 1, 2 under par after 1 hole. Return: next hole"});
 }
 
 TEST_F(RoundTest, HolesWithoutAParSayDash) {
@@ -244,7 +247,8 @@ TEST_F(RoundTest, ALastHoleThatCannotBeReadEndsTheRound) {
   press('\r');
   fs::remove(c);
   holeIn(3);
-  EXPECT_EQ(round.holedLines(), Lines{"Hole 2 of 3, par 3. Total 5 (par 9). Return: next hole"});
+  EXPECT_EQ(round.holedLines(),
+            Lines{"Hole 2 of 3, par 3. Total 5, level par after 2 holes. Return: next hole"});
   console.str("");
   ::testing::internal::CaptureStderr();
   press('\r');
@@ -310,8 +314,8 @@ TEST_F(RoundTest, PlayersTakeTurnsAndTheLowestScoreOnTheHoleBeforeHasTheHonour) 
   EXPECT_EQ(round.statusLine(*world), "Ann  Hole 1 of 3  Par 3  Stroke 2  Power 15.0");
   world->strokes = 0;
   play({ann, bob, cy}, {3, 2, 2}, Tuple(1, 0.25f, 1));
-  EXPECT_EQ(round.holedLines(),
-            Lines({"Cy: 2 on hole 1 of 3, par 3", "Total 2 (par -). Return: next hole"}));
+  EXPECT_EQ(round.holedLines(), Lines({"Cy: 2 on hole 1 of 3, par 3",
+                                       "Total 2, 1 under par after 1 hole. Return: next hole"}));
   EXPECT_EQ(round.table().size(), 4u);
   EXPECT_EQ(round.table()[0].hole, "Hole 1");
   EXPECT_EQ(round.table()[1].name, "Ann");
@@ -329,7 +333,7 @@ TEST_F(RoundTest, PlayersTakeTurnsAndTheLowestScoreOnTheHoleBeforeHasTheHonour) 
   console.str("");
   play({cy, bob, ann}, {1, 1, 0}, Tuple(3, 0.25f, 3));
   EXPECT_EQ(round.holedLines(), Lines({"Ann: Picked up, 9 on hole 3 of 3, par -",
-                                       "Total 14 (par -). Round over. Return: play again"}));
+                                       "Total 14 after 3 holes. Round over. Return: play again"}));
   EXPECT_EQ(console.str(),
             "Hole 1 par 3: Ann 3, Bob 2, Cy 2\n"
             "Hole 2 par 2: Ann 2, Bob 2, Cy 1\n"
@@ -355,8 +359,8 @@ TEST_F(RoundTest, ATieForTheRoundNamesEveryTiedPlayer) {
   world->setMode(&round);
   ASSERT_TRUE(round.start(*world, 0));
   holeIn(3);
-  EXPECT_EQ(round.holedLines(),
-            Lines({"Ann: 3 on hole 1 of 1, par 2", "Total 3 (par 2). Return: Bob to play"}));
+  EXPECT_EQ(round.holedLines(), Lines({"Ann: 3 on hole 1 of 1, par 2",
+                                       "Total 3, 1 over par after 1 hole. Return: Bob to play"}));
   press('\r');
   holeIn(2);
   press('\r');
@@ -582,7 +586,8 @@ TEST_F(RoundTest, KeepsTheBestsAndWritesAReplayOfEachFinishedRound) {
   playShots(*world, route1.shots);
   ASSERT_TRUE(world->won);
   EXPECT_EQ(round.holedLines(),
-            Lines({"Hole 1 of 2, par 2. Total 2 (par 5). Return: next hole", "New best"}));
+            Lines({"Hole 1 of 2, par 2. Total 2, level par after 1 hole. Return: next hole",
+                   "New best"}));
   press('\r');
   playShots(*world, route2.shots);
   ASSERT_TRUE(world->won);
@@ -644,8 +649,9 @@ TEST_F(RoundTest, EachPlayerKeepsTheirOwnRecordsAndWraith) {
   EXPECT_TRUE(world->wraith.shots.empty());
   playShots(*world, {{0, 1}, {0, 1}});
   ASSERT_TRUE(world->pickedUp);
-  EXPECT_EQ(round.holedLines(), Lines({"Bob: Picked up, 3 on hole 1 of 1, par 2",
-                                       "Total 3 (par 2). Round over. Return: play again"}));
+  EXPECT_EQ(round.holedLines(),
+            Lines({"Bob: Picked up, 3 on hole 1 of 1, par 2",
+                   "Total 3, 1 over par after 1 hole. Round over. Return: play again"}));
   EXPECT_NE(console.str().find("Hole 1 par 2: Ann 2, Bob 3\nTotal par 2: Ann 2, Bob 3\n"
                                "Winner: Ann (2)\n"),
             std::string::npos)

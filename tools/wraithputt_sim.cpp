@@ -3,13 +3,16 @@
 // textures, models or sound.
 //
 //   wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...
-//                  [--trace] [--max-steps N]
+//                  [--trace] [--max-steps N] [--aim]
 //   wraithputt-sim [--course FILE] [--max-steps N] --solve [--strokes N]
 //   wraithputt-sim [--max-steps N] --replay FILE
 //   wraithputt-sim --check FILE... [--grid coarse|full]
 //
 // Standard output carries one JSON object per line: with --trace one per step,
 // and one per shot with its outcome ("rest", "holed", "out" or "timeout").
+// --aim adds, after the shots, the aim a round turns to with the ball where
+// it lies then (world/clear_aim.h), and whether that is the hole's direction:
+//   {"aim":A,"toward_hole":true,"position":[x,y,z]}
 //
 // --solve plays every aim the player can set from the start (angles 0, 3, ...,
 // 357 times powers 0.5, 1.0, ..., 40) on every core and prints the shots that
@@ -39,6 +42,7 @@
 #include "tools/shot_grid.h"
 #include "tools/sim_json.h"
 #include "tools/sim_replay.h"
+#include "world/clear_aim.h"
 #include "world/golf_world.h"
 
 namespace {
@@ -52,6 +56,7 @@ struct Options {
   std::string course = "config.txt";
   std::vector<Action> actions;
   bool trace = false;
+  bool aim = false;  // --aim: the round's aim after the shots
   bool solve = false;
   int strokes = 0;  // with --solve: search routes of up to this many strokes
   long maxSteps = 100000;
@@ -70,7 +75,7 @@ struct Options {
   if (!problem.empty()) std::fprintf(stderr, "wraithputt-sim: %s\n", problem.c_str());
   std::fprintf(problem.empty() ? stdout : stderr,
                "usage: wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...\n"
-               "                      [--trace] [--max-steps N]\n"
+               "                      [--trace] [--max-steps N] [--aim]\n"
                "       wraithputt-sim [--course FILE] [--max-steps N] --solve [--strokes N]\n"
                "       wraithputt-sim [--max-steps N] --replay FILE\n"
                "       wraithputt-sim --check FILE... [--grid coarse|full]\n");
@@ -118,6 +123,8 @@ Options parseOptions(int argc, char** argv) {
       o.replay = value();
     } else if (arg == "--trace") {
       o.trace = true;
+    } else if (arg == "--aim") {
+      o.aim = true;
     } else if (arg == "--solve") {
       o.solve = true;
     } else if (arg == "--max-steps") {
@@ -151,17 +158,19 @@ Options parseOptions(int argc, char** argv) {
   if (!o.check && !o.checkFiles.empty()) usage("unknown argument \"" + o.checkFiles[0] + "\"");
   if (o.check) {
     if (o.checkFiles.empty()) usage("--check needs one or more course files");
-    if (o.solve || o.trace || !o.actions.empty() || o.courseGiven || o.maxStepsGiven ||
+    if (o.solve || o.trace || o.aim || !o.actions.empty() || o.courseGiven || o.maxStepsGiven ||
         o.strokes > 0 || !o.replay.empty()) {
       usage("--check takes course files and no other option but --grid");
     }
     return o;
   }
-  if (o.solve && (o.trace || !o.actions.empty())) {
-    usage("--solve plays its own shots from the start; it takes no --shot, --launch or --trace");
+  if (o.solve && (o.trace || o.aim || !o.actions.empty())) {
+    usage(
+        "--solve plays its own shots from the start; it takes no --shot, --launch, --trace or "
+        "--aim");
   }
   if (o.strokes > 0 && !o.solve) usage("--strokes goes with --solve");
-  if (!o.replay.empty() && (o.solve || o.trace || !o.actions.empty())) {
+  if (!o.replay.empty() && (o.solve || o.trace || o.aim || !o.actions.empty())) {
     usage("--replay plays the replay's own holes and shots; it takes no other shots");
   }
   if (o.gridGiven) usage("--grid goes with --check");
@@ -258,6 +267,16 @@ int main(int argc, char** argv) {
     const char* outcome = world.won ? "holed" : out ? "out" : world.paused ? "rest" : "timeout";
     std::printf("{\"shot\":%d,\"outcome\":\"%s\",\"steps\":%ld,\"strokes\":%d,\"position\":%s}\n",
                 shotNumber, outcome, steps, world.strokes, vec(world.ball.position).c_str());
+  }
+  if (options.aim) {
+    // As the round turns it, with the ball where the shots left it (at rest,
+    // or still rolling after a timeout); a course without a hole keeps 0.
+    const Tuple p = world.ball.positionAt(0);
+    const bool onHole = !world.hasHole || (p.x == world.holeCenter.x && p.z == world.holeCenter.z);
+    const AimChoice aim = onHole ? AimChoice{world.aimTowardHole(), false}
+                                 : clearAimTowardHole(world.triangles, p, world.holeCenter);
+    std::printf("{\"aim\":%s,\"toward_hole\":%s,\"position\":%s}\n", number(aim.angle).c_str(),
+                aim.towardHole ? "true" : "false", vec(p).c_str());
   }
   return 0;
 }

@@ -3,11 +3,13 @@
 // play modes decide which of them a key does, and when (world/play_mode.h).
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 #include "camera/views.h"
 #include "physics/aim.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
+#include "world/clear_aim.h"
 #include "world/golf_world.h"
 
 // Angle 0 shoots along +x, 90 along -z; the vector's length is the power.
@@ -57,12 +59,16 @@ float GolfWorld::aimTowardHole() const {
   const Tuple p = ball.positionAt(0);
   const float dx = holeCenter.x - p.x, dz = holeCenter.z - p.z;
   if (!hasHole || (dx == 0 && dz == 0)) return aimAngle;
-  // Angle 0 shoots along +x and 90 along -z.
-  const double degrees = std::atan2(-dz, dx) * 180 / kAimPi;
-  float steps = std::round(static_cast<float>(degrees) / AIM_ANGLE_INC) * AIM_ANGLE_INC;
-  if (steps < 0) steps += 360;
-  if (steps >= 360) steps -= 360;
-  return steps;
+  // The collision index, when it is up to date (after the hole's first
+  // frame or step), finds the few triangles near the ball and the hole:
+  // looking through a course of a million takes a tenth of a second.
+  std::vector<uint32_t> nearby;
+  const AimReach reach = clearAimReach(p, holeCenter);
+  if (!triangleIndexStale && indexedTriangles == triangles.size() &&
+      triangleIndex.query(reach.lo, reach.hi, nearby)) {
+    return clearAimTowardHole(triangles, p, holeCenter, &nearby).angle;
+  }
+  return clearAimTowardHole(triangles, p, holeCenter).angle;
 }
 
 void GolfWorld::viewBehindBall() {

@@ -59,6 +59,7 @@ int coordinateCount(CourseRecordKind kind) {
       return 3;
     case CourseRecordKind::BallVelocity:  // read and not used
     case CourseRecordKind::Par:
+    case CourseRecordKind::Name:
       return 0;
   }
   return 0;
@@ -330,6 +331,7 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
   Tuple startPosition(0, 0, 0);
   const Tuple startVelocity(0, 0, 0);
   holePar = 0;
+  holeName.clear();
   startView.reset();
   hasHole = false;
   CourseReader reader(in, filename, std::cerr);
@@ -412,6 +414,14 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
         startView = StartView{pointAt(n), pointAt(n + 3)};
         break;
       }
+      case CourseRecordKind::Name:
+        if (r.text.empty()) {
+          reader.report(r.line, "the name record gives no name; it is skipped",
+                        "name records skipped");
+          break;
+        }
+        holeName = r.text;
+        break;
     }
   }
   maker.done();

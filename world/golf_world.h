@@ -72,6 +72,9 @@ constexpr float PADDLE_SPEED = 0.08f;
 constexpr float AIM_POWER_MAX = 40.0f;
 constexpr float AIM_POWER_INC = 0.5f;
 constexpr float AIM_ANGLE_INC = 3.0f;
+// In a round, Shift with the arrow keys turns and sets the power finely.
+constexpr float AIM_ANGLE_FINE = 0.5f;
+constexpr float AIM_POWER_FINE = 0.1f;
 // The power a new game starts with, and in a round every hole.
 constexpr float AIM_POWER_START = 15.0f;
 // The four posts every course file starts with come first in the triangle
@@ -140,6 +143,9 @@ class GolfWorld {
   bool pickedUp = false;
   // The hole's par from its course file's par record; 0 when it has none.
   int holePar = 0;
+  // The hole's name from its course file's name record (the last one);
+  // empty when it has none. A round shows it as the hole starts.
+  std::string holeName;
   // Where the camera stands and looks when the hole starts and after each
   // reset, from the course file's camera record. Without one a reset leaves
   // the camera where it is.
@@ -268,9 +274,11 @@ class GolfWorld {
   void addHole(const Tuple& center, const Tuple& color);
 
   // Player input (input/input.cpp): each key and button becomes a command
-  // for the play mode; free look is the world's own.
+  // for the play mode; free look is the world's own. `shift` is whether
+  // Shift was held with the special key (GLUT tells only its callbacks).
   void keyboard(unsigned char key, int x, int y);
-  void keyboard2(int key, int x, int y);
+  void keyboard2(int key, int x, int y, bool shift = false);
+  void keyboard2Up(int key, int x, int y);
   void mouse(int button, int state, int x, int y);
   void CheckForMovement();
 
@@ -285,8 +293,10 @@ class GolfWorld {
   void turnAimRight();
   void raisePower();
   void lowerPower();
-  // The aim from the ball to the hole, to the nearest step of the arrow
-  // keys; the aim as it is when there is no hole or the ball is on it.
+  // The aim a round starts each stroke with: at the hole where the ball's
+  // straight path there is clear, else the clear direction nearest to it
+  // (world/clear_aim.h), to the keys' fine step; the aim as it is when there
+  // is no hole or the ball is on it.
   float aimTowardHole() const;
   // z: the eye's position on the console.
   void printEye();

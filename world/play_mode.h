@@ -37,10 +37,15 @@ enum class Command {
   Wraith,      // g
   Guide,       // l
   Next,        // Return
-  AimLeft,     // the arrow keys
+  AimLeft,     // the arrow keys, each press and each of a held key's repeats
   AimRight,
   PowerUp,
   PowerDown,
+  AimLeftFine,  // the arrow keys with Shift
+  AimRightFine,
+  PowerUpFine,
+  PowerDownFine,
+  TurnKeyUp,  // Left or Right let go
 };
 
 // The texts a mode shows on the frame's overlay, as lines: the drawing lays
@@ -53,6 +58,12 @@ struct OverlayTexts {
   std::vector<std::string> holedLines;  // once holed, under the score text
   std::vector<TableRow> table;          // once holed, at the top; may be empty
   bool keysLine = false;                // the keys above the power bar
+  // While aiming, for a few seconds as a hole starts, under the status line:
+  // "Hole 10", its name, who has the honour.
+  std::vector<std::string> titleLines;
+  // Once holed, the score text's first line instead of the hole's own
+  // ("Ann scored"); empty keeps it.
+  std::string scoreFirstLine;
 };
 
 // What a mode draws on the ground under the scene, in course units: the

@@ -24,18 +24,24 @@ void SingleHole::holeCommand(GolfWorld& world, Command command) {
     case Command::Overview:
       world.viewBallAndHole();
       break;
+    // Shift or not, the arrows step as they always have.
     case Command::AimLeft:
+    case Command::AimLeftFine:
       world.turnAimLeft();
       break;
     case Command::AimRight:
+    case Command::AimRightFine:
       world.turnAimRight();
       break;
     case Command::PowerUp:
+    case Command::PowerUpFine:
       world.raisePower();
       break;
     case Command::PowerDown:
+    case Command::PowerDownFine:
       world.lowerPower();
       break;
+    case Command::TurnKeyUp:
     case Command::Follow:
     case Command::Wraith:
     case Command::Guide:

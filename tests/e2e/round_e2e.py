@@ -11,12 +11,14 @@ round:        plays a round with the simulator's shots: every DIR/holeN.txt in
               list is skipped. Checks the status line, the holed line,
               Return to the next hole, the scorecard and the round again; the
               keys line on the first hole until the first stroke; v's marks of
-              the ball and the hole on every hole; on the first shipped hole
-              the guide seen from v, changing with the power and gone with l;
-              after each rest the eye behind the ball with the aim and the
-              flag in view; that during a long roll the picture moves with the
-              follow on (the chase) and stays still with it off; and that a
-              stops the follow.
+              the ball and the hole on every hole; the second hole's name
+              as it starts; on the first shipped hole the guide seen from v,
+              changing with the power and gone with l; after each rest the eye
+              behind the ball along the aim the round turns to (the
+              simulator's --aim; half degrees set with Shift and the arrows),
+              the flag in view where that is the hole's direction; that during
+              a long roll the picture moves with the follow on (the chase) and
+              stays still with it off; and that a stops the follow.
 options:      --help, an unknown option, a round of no readable hole.
 records:      the first two holes of DIR, played twice with a private data
               folder: the bests on the scorecard, the records file, the
@@ -65,6 +67,7 @@ STATUS_LINES_BAND = (8, 76)
 HOLED_BAND = (336, 372)   # rows of the line under the score text (baseline at -0.2)
 STANDING_BAND = (372, 398)  # rows of "New best" or "Equals your best" under it (at -0.3)
 KEYS_BAND = (486, 508)    # rows of the keys line above the power bar (baseline at -0.68)
+TITLE_BAND = (96, 156)    # rows of "Hole 2" and the hole's name as it starts (at 0.6, 0.5)
 
 
 def bright_cyan(p):
@@ -133,29 +136,42 @@ def course_points(path):
     return ball, hole
 
 
-def aim_toward(ball, hole):
-    """The aim a round sets from the ball to the hole: to the nearest 3 degrees,
-    angle 0 along +x and 90 along -z."""
-    degrees = math.degrees(math.atan2(-(hole[2] - ball[2]), hole[0] - ball[0]))
-    return int(round(degrees / 3) * 3) % 360
+SIM = None  # the simulator, set by main
+
+
+def round_aim(course, shots=()):
+    """The aim a round turns to on `course` (angle 0 along +x and 90 along -z,
+    on half degrees) after the `shots` from the start, as the simulator says
+    it, and whether that is the hole's direction (the path there is clear)."""
+    args = [SIM, "--course", course, "--aim"]
+    for angle, power in shots:
+        args += ["--shot", "%g,%g" % (angle, power)]
+    r = subprocess.run(args, capture_output=True, text=True, timeout=120)
+    check(r.returncode == 0, "wraithputt-sim --aim failed on %s: %s" % (course, r.stderr))
+    aim = json.loads(r.stdout.splitlines()[-1])
+    return aim["aim"], aim["toward_hole"]
 
 
 class Aim:
-    """The aim the game holds. In a round each hole starts aimed at the hole
-    at power 15, and each rest turns the aim to the hole again."""
+    """The aim the game holds. In a round each hole starts at power 15 aimed
+    as round_aim says, and each rest turns the aim again."""
 
     def __init__(self):
         self.angle = 0
         self.power = 15.0
 
-    def toward(self, ball, hole, power=None):
-        self.angle = aim_toward(ball, hole)
+    def toward(self, course, shots=(), power=None):
+        """The aim the round sets after `shots`; whether it is the hole's direction."""
+        self.angle, toward_hole = round_aim(course, shots)
         if power is not None:
             self.power = power
+        return toward_hole
 
     def set(self, s, angle, power):
+        # Whole 3 degrees with the arrows, the half degrees left with Shift.
         turn = (angle - self.angle) % 360
-        keys = ["Left"] * (turn // 3) if turn <= 180 else ["Right"] * ((360 - turn) // 3)
+        key, turn = ("Left", turn) if turn <= 180 else ("Right", 360 - turn)
+        keys = [key] * int(turn // 3) + ["shift+" + key] * int(round((turn % 3) * 2))
         steps = int(round((power - self.power) * 2))
         keys += ["Up"] * steps if steps > 0 else ["Down"] * -steps
         if keys:
@@ -193,6 +209,12 @@ def solve(sim, course, par):
              if reachable(x["angle"], x["power"])]
     check(shots, "%s has no holing shot the keys can aim" % course)
     return shots[:1]
+
+
+def has_name(path):
+    """Whether the course file names its hole (a record word beginning with n)."""
+    with open(path, errors="replace") as f:
+        return any(line.split()[:1] and line.split()[0].startswith("n") for line in f)
 
 
 def par_of(path):
@@ -262,7 +284,10 @@ def play_scenario_round(s, sources, names, pars, plans, shots_dir):
             tee = s.wait_for(status_shown, "hole %d: no status line while aiming" % number,
                              timeout=60)
             start, hole = points[number - 1]
-            aim.toward(start, hole, 15.0)
+            aim.toward(sources[number - 1], power=15.0)
+            if first_pass and number == 2 and has_name(sources[1]):
+                save(shots_dir, tee, "round_hole_name.png")
+                check(line_pixels(tee, TITLE_BAND) > 150, "hole 2: no name as the hole starts")
             if first_pass and number == 1:
                 save(shots_dir, tee, "round_status_line.png")
                 check(keys_shown(tee), "the first hole shows no keys line before the first stroke")
@@ -289,8 +314,10 @@ def play_scenario_round(s, sources, names, pars, plans, shots_dir):
                         check(not keys_shown(rest), "the keys line stayed after the first stroke")
                     # Out of bounds brings the ball back to where the shot was taken.
                     ball = rests_at or start
-                    check_follow(s, number, stroke, ball, hole, shots_dir if first_pass else None)
-                    aim.toward(ball, hole)
+                    toward_hole = aim.toward(sources[number - 1],
+                                             [shot[:2] for shot in plan[:stroke]])
+                    check_follow(s, number, stroke, ball, hole, toward_hole,
+                                 shots_dir if first_pass else None)
                     previous = s.capture()
             holed = s.wait_for(holed_line_shown, "hole %d: no line under the score text after "
                                "the last stroke %s" % (number, plan), timeout=240)
@@ -448,10 +475,11 @@ def behind_view_center(eye, ball):
     return (ball[0] + beyond * ux, ball[1], ball[2] + beyond * uz)
 
 
-def check_follow(s, number, stroke, ball, hole, shots_dir):
+def check_follow(s, number, stroke, ball, hole, toward_hole, shots_dir):
     """After a rest the eye glides behind the ball: near it and above it, the
-    ball low in the middle of the picture and the flag in view. (The aim
-    arrow may point into a wall: it aims at the hole, wherever that is.)"""
+    ball low in the middle of the picture, and the flag in view when the aim
+    is the hole's direction (else a wall stands between, and the aim turns
+    clear of it)."""
     time.sleep(0.8)  # the glide takes half a second
     eye = printed_eye(s)
     apart = math.dist(eye, ball)
@@ -466,7 +494,8 @@ def check_follow(s, number, stroke, ball, hole, shots_dir):
     pic = s.wait_for(lambda p: ball_seen(p, int(x), int(y)),
                      "hole %d stroke %d: the ball does not show at %d, %d" % (number, stroke, x, y))
     flag_top = (hole[0], hole[1] + 4.75, hole[2])
-    check(flag_seen(pic, flag_top, eye, center) or flag_seen(pic, hole, eye, center),
+    check(not toward_hole or flag_seen(pic, flag_top, eye, center)
+          or flag_seen(pic, hole, eye, center),
           "hole %d stroke %d: the flag is not in view" % (number, stroke))
     if shots_dir:
         save(shots_dir, pic, "round_follow_hole%d_stroke%d.png" % (number, stroke))
@@ -504,7 +533,7 @@ def play_players(s, names, holes, sources, turns, shots_dir, tag):
             where = "%s hole %d turn %d" % (tag, number, turn + 1)
             if turn > 0:
                 s.key("Return")
-            # Each turn starts as the hole does: aimed at the hole at power 15.
+            # Each turn starts as the hole does: aimed as round_aim says, at power 15.
             tees[(number, turn)] = s.wait_for(
                 lambda p: status_shown(p) and not holed_line_shown(p),
                 "%s: no status line at the tee" % where, timeout=60)
@@ -663,7 +692,7 @@ def play_hole(s, aim, number, plan, course):
     """Plays the strokes of `plan` on a hole just started, with the follow
     off: the aim starts toward the hole at power 15 and stays after a rest."""
     s.wait_for(status_shown, "hole %d: no status line while aiming" % number, timeout=60)
-    aim.toward(*course_points(course), power=15.0)
+    aim.toward(course, power=15.0)
     for stroke, shot in enumerate(plan, 1):
         aim.set(s, *shot[:2])
         s.key("space")
@@ -738,7 +767,7 @@ def scenario_records(s, sim, round_dir, shots_dir):
     # stroke, and the game waits for it before the next aim.
     next_hole(s, names[0])
     s.wait_for(status_shown, "no status line on the second round", timeout=60)
-    aim.toward(*course_points(sources[0]), power=15.0)
+    aim.toward(sources[0], power=15.0)
     aim.set(s, 90, 2.0)
     s.key("space")
     s.wait_for(lambda p: line_pixels(p, STATUS_BAND) < 20, "the second round's shot did not roll")
@@ -900,6 +929,8 @@ def main():
     ap.add_argument("--round", help="the folder of the shipped round's hole files")
     ap.add_argument("--shots", help="where to keep the screenshots")
     args = ap.parse_args()
+    global SIM
+    SIM = os.path.abspath(args.sim)
     for tool in ("Xvfb", "xdotool", "xwd"):
         check(shutil.which(tool), "%s is not installed (Debian: xvfb, xdotool, x11-apps)" % tool)
 
