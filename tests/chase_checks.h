@@ -22,9 +22,10 @@
 
 namespace chase_checks {
 
-// The most the view may turn in one step (10 ms): 400 degrees a second,
-// swift but no cut.
-inline constexpr float kMostTurnPerStep = 4.0f;
+// The most the view may turn in one step (10 ms): 700 degrees a second, swift
+// (the eye swings round a rail it must clear) but no cut, which jumps tens of
+// degrees at once.
+inline constexpr float kMostTurnPerStep = 7.0f;
 
 struct ChaseSeen {
   int steps = 0;

@@ -193,6 +193,12 @@ TEST_F(ShotGuideTest, TheRoundsGuideAndTrail) {
   ASSERT_TRUE(round.start(world, 0));
   world.setMode(&round);
 
+  // Straight at the hole, to the arrows' nearest step: the round itself aims
+  // clear of the wall that stands between.
+  const Tuple start = world.ball.positionAt(0);
+  const double toHole =
+      std::atan2(-(world.holeCenter.z - start.z), world.holeCenter.x - start.x) * 180 / 3.141592;
+  world.aimAngle = std::fmod(static_cast<float>(std::round(toHole / 3) * 3) + 360.0f, 360.0f);
   const GroundMarks* marks = round.groundMarks(world);
   ASSERT_NE(marks, nullptr);
   EXPECT_FALSE(marks->guide.empty());
