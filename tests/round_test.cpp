@@ -213,8 +213,9 @@ TEST_F(RoundTest, AHoleThatCannotBeReadWhenItsTurnComesIsPassedOver) {
   EXPECT_EQ(world->holePar, 4);
   console.str("");
   holeIn(3);
+  // The total par is of the holes played, 2 + 4, as the strokes are.
   EXPECT_EQ(console.str(),
-            "Hole 1 par 2: 1\nHole 2 par 3: left out\nHole 3 par 4: 3\nTotal par 9: 4\n");
+            "Hole 1 par 2: 1\nHole 2 par 3: left out\nHole 3 par 4: 3\nTotal par 6: 4\n");
 
   // With every file gone, Return cannot start the round again: the round
   // just played stays over, its strokes as they were (it used to say
@@ -228,7 +229,7 @@ TEST_F(RoundTest, AHoleThatCannotBeReadWhenItsTurnComesIsPassedOver) {
   EXPECT_EQ(round.current(), 2u);
   EXPECT_TRUE(world->won);
   EXPECT_EQ(world->triangles.size(), 144u + 108u);  // the last hole stays on the screen
-  EXPECT_EQ(round.holedLines(), Lines{"Round over: 4 strokes, par 9. Return: play again"});
+  EXPECT_EQ(round.holedLines(), Lines{"Round over: 4 strokes, par 6. Return: play again"});
   EXPECT_EQ(console.str(), "");
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(round.start(*world, 0));
@@ -251,9 +252,9 @@ TEST_F(RoundTest, ALastHoleThatCannotBeReadEndsTheRound) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             c + ": cannot open the course file: No such file or directory; hole 3 is left out\n");
   EXPECT_EQ(console.str(),
-            "Hole 1 par 2: 2\nHole 2 par 3: 3\nHole 3 par 4: left out\nTotal par 9: 5\n");
+            "Hole 1 par 2: 2\nHole 2 par 3: 3\nHole 3 par 4: left out\nTotal par 5: 5\n");
   EXPECT_TRUE(world->won);
-  EXPECT_EQ(round.holedLines(), Lines{"Round over: 5 strokes, par 9. Return: play again"});
+  EXPECT_EQ(round.holedLines(), Lines{"Round over: 5 strokes, par 5. Return: play again"});
   // Return now plays the round again, from its first hole.
   console.str("");
   press('\r');
@@ -443,7 +444,7 @@ TEST_F(RoundTest, PlayersLeaveOutAHoleThatCannotBeRead) {
   press('\r');
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(console.str(),
-            "Hole 1 par 2: Ann 3, Bob 2\nHole 2 par 3: left out\nTotal par 5: Ann 3, Bob 2\n"
+            "Hole 1 par 2: Ann 3, Bob 2\nHole 2 par 3: left out\nTotal par 2: Ann 3, Bob 2\n"
             "Winner: Bob (2)\n");
   EXPECT_TRUE(round.onLastHole());
   EXPECT_EQ(round.atBall(), 1u);
