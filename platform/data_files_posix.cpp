@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -297,6 +298,9 @@ Update PosixDataFiles::update(
   // a stalled network disk) must not hold this one's writes for ever. The
   // lock is released by close, also when the process dies.
   const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+  // Another game holds it for a few milliseconds as a rule: tried again soon
+  // at first, then less often.
+  std::chrono::milliseconds pause(1);
   while (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) {
@@ -309,7 +313,8 @@ Update PosixDataFiles::update(
       ::close(lock);
       return result;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
   }
   // Only a holder of the lock writes a temporary file of this name, so those
   // of a process that is gone can never be finished.

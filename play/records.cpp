@@ -287,6 +287,16 @@ void Records::sayOnce(const std::string& problem) {
   *errors_ << "wraithputt: " << problem << "; records are kept for this game only" << std::endl;
 }
 
+void Records::refuse(const std::string& why) {
+  // Said in its turn with the writer's messages, once: a caller that makes
+  // such records makes them again.
+  onWriter([this, why] {
+    if (refusalSaid_ || !errors_) return;
+    refusalSaid_ = true;
+    *errors_ << "wraithputt: " << why << std::endl;
+  });
+}
+
 void Records::onWriter(std::function<void()> job) {
   if (writer_) {
     writer_->post(std::move(job));
@@ -419,11 +429,9 @@ Standing Records::recordHole(const std::string& name, const std::string& hash,
   if (!parse(format(one), back) || back.holes.size() != 1 || back.holes[0].name != name ||
       back.holes[0].hash != hash || back.holes[0].best.date != date ||
       !sameShots(back.holes[0].best.shots, shots)) {
-    onWriter([this, name] {
-      sayOnce("a hole's record for the name \"" + escapedName(name) +
-              "\" cannot be kept (a name is 1 to 24 printable characters, a hole a SHA-256 "
-              "hash, a best at least one finite stroke)");
-    });
+    refuse("a hole's record for the name \"" + escapedName(name) +
+           "\" is not kept: a name is 1 to 24 printable characters, a hole a SHA-256 hash, a "
+           "best at least one stroke of finite numbers and its date a word");
     return Standing::NotKept;
   }
   return this->record(
@@ -439,11 +447,9 @@ Standing Records::recordRound(const std::string& name, const std::vector<std::st
   if (!parse(format(one), back) || back.rounds.size() != 1 || back.rounds[0].name != name ||
       back.rounds[0].hashes != hashes || back.rounds[0].total != total ||
       back.rounds[0].date != date) {
-    onWriter([this, name] {
-      sayOnce("a round's record for the name \"" + escapedName(name) +
-              "\" cannot be kept (a name is 1 to 24 printable characters, a round a list of "
-              "SHA-256 hashes and a total from 0)");
-    });
+    refuse("a round's record for the name \"" + escapedName(name) +
+           "\" is not kept: a name is 1 to 24 printable characters, a round one or more SHA-256 "
+           "hashes, its total from 0 and its date a word");
     return Standing::NotKept;
   }
   return this->record(

@@ -119,6 +119,8 @@ class Records {
   // Takes the table the writer last read and wrote, with this game's records.
   void takeWritten();
   void sayOnce(const std::string& problem);
+  // Says once why a record is refused.
+  void refuse(const std::string& why);
 
   platform::DataFiles* files_ = nullptr;
   std::string folder_;
@@ -129,7 +131,8 @@ class Records {
   Table table_, mine_;
   size_t made_ = 0;
   // The writer's side, touched by its jobs alone.
-  bool said_ = false, lockSaid_ = false, unwritten_ = false, writing_ = true;
+  bool said_ = false, lockSaid_ = false, refusalSaid_ = false, unwritten_ = false;
+  bool writing_ = true;
   // The file as the writer last wrote it, for the game to take.
   std::mutex writtenMutex_;
   std::optional<Table> written_;
