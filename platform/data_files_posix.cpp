@@ -105,8 +105,7 @@ std::string temporaryMark() {
 int createTemporary(const std::string& base, std::string& path, std::string& problem) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     path = base + temporaryMark() + randomSuffix();
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
     if (errno != EEXIST) {
       problem = "cannot create " + path + ": " + lastError();
@@ -300,7 +299,7 @@ Update PosixDataFiles::update(
   const auto deadline = std::chrono::steady_clock::now() + lockWait_;
   // Another game holds it for a few milliseconds as a rule: tried again soon
   // at first, then less often.
-  std::chrono::milliseconds pause(1);
+  std::chrono::microseconds pause(100);
   while (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) {
@@ -314,7 +313,7 @@ Update PosixDataFiles::update(
       return result;
     }
     std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
   }
   // Only a holder of the lock writes a temporary file of this name, so those
   // of a process that is gone can never be finished.
@@ -350,9 +349,8 @@ std::string PosixDataFiles::create(const std::string& folder, const std::string&
   // The replays' temporary files, ".STAMP.txt.tmp-PID-XXXXXX", of games gone.
   removeLeftovers(folder, [](const std::string& name) -> pid_t {
     const size_t mark = name.rfind(".tmp-");
-    return name.size() > 1 && name[0] == '.' && mark != std::string::npos
-               ? writerOf(name, mark + 5)
-               : 0;
+    return name.size() > 1 && name[0] == '.' && mark != std::string::npos ? writerOf(name, mark + 5)
+                                                                          : 0;
   });
   std::string problem, temporary;
   const int fd = createTemporary(folder + "/." + stem + ext, temporary, problem);

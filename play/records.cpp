@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <ostream>
 #include <unordered_map>
 
@@ -267,13 +268,15 @@ Records::Records(platform::DataFiles& files, std::string folder, std::ostream& e
 }
 
 Records::~Records() {
-  if (files_) onWriter([this, mine = mine_, made = made_] {
-    if (unwritten_) write(mine, made);
-    if (unwritten_ && errors_) {
-      *errors_ << "wraithputt: another game still holds the lock of " << filePath()
-               << "; this game's new records could not be written to it" << std::endl;
-    }
-  });
+  if (files_) {
+    onWriter([this, mine = mine_, made = made_] {
+      if (unwritten_) write(mine, made);
+      if (unwritten_ && errors_) {
+        *errors_ << "wraithputt: another game still holds the lock of " << filePath()
+                 << "; this game's new records could not be written to it" << std::endl;
+      }
+    });
+  }
   if (writer_) writer_->wait();
 }
 
@@ -305,49 +308,55 @@ void Records::onWriter(std::function<void()> job) {
   }
 }
 
+std::optional<std::string> Records::merged(const platform::FileRead& current, const Table& mine,
+                                           Table& table, std::string& moveProblem) {
+  const std::string path = filePath();
+  bool rewrite = false;
+  size_t repeats = 0;
+  if (!current.exists) {
+    rewrite = true;
+  } else if (!current.problem.empty() || !parse(current.bytes, table, &repeats)) {
+    // Never written over: a person may still want what it holds.
+    const std::string aside = path + ".bad-" + platform::fileStamp();
+    const std::string why =
+        current.problem.empty() ? "it is not a records file of this game" : current.problem;
+    const std::string failed = files_->rename(path, aside);
+    if (!failed.empty()) {
+      moveProblem = "cannot read " + path + " (" + why + ") nor move it aside: " + failed;
+      return std::nullopt;
+    }
+    if (errors_) {
+      *errors_ << "wraithputt: cannot read " << path << " (" << why << "); moved it to " << aside
+               << " and started a fresh one" << std::endl;
+    }
+    table = Table{};
+    rewrite = true;
+  }
+  // This game's records that the file lacks (another game's write, or a file
+  // moved aside since) go back in; a record that stood twice is written once.
+  if (keepBetter(table, mine) || repeats > 0) rewrite = true;
+  if (!rewrite) return std::nullopt;
+  return format(table);
+}
+
 void Records::write(const Table& mine, size_t made) {
   if (!writing_) return;
-  const std::string path = filePath();
   std::string moveProblem;
   std::optional<Table> fresh;
-  const platform::Update update =
-      files_->update(path, [&](const platform::FileRead& current) -> std::optional<std::string> {
-        Table table;
-        bool rewrite = false;
-        size_t repeats = 0;
-        if (!current.exists) {
-          rewrite = true;
-        } else if (!current.problem.empty() || !parse(current.bytes, table, &repeats)) {
-          // Never written over: a person may still want what it holds.
-          const std::string aside = path + ".bad-" + platform::fileStamp();
-          const std::string why =
-              current.problem.empty() ? "it is not a records file of this game" : current.problem;
-          const std::string failed = files_->rename(path, aside);
-          if (!failed.empty()) {
-            moveProblem = "cannot read " + path + " (" + why + ") nor move it aside: " + failed;
-            return std::nullopt;
-          }
-          if (errors_) {
-            *errors_ << "wraithputt: cannot read " << path << " (" << why << "); moved it to "
-                     << aside << " and started a fresh one" << std::endl;
-          }
-          table = Table{};
-          rewrite = true;
-        }
-        // This game's records that the file lacks (another game's write, or
-        // a file moved aside since) go back in; a record that stood twice
-        // is written once.
-        if (keepBetter(table, mine) || repeats > 0) rewrite = true;
-        std::optional<std::string> text;
-        if (rewrite) text = format(table);
-        fresh = std::move(table);
-        return text;
-      });
+  platform::Update update;
+  try {
+    update = files_->update(filePath(), [&](const platform::FileRead& current) {
+      fresh.emplace();
+      return merged(current, mine, *fresh, moveProblem);
+    });
+  } catch (const std::bad_alloc&) {
+    update.problem = "not enough memory to write " + filePath();
+  }
   if (update.busy) {
     unwritten_ = true;
     if (!lockSaid_ && errors_) {
       lockSaid_ = true;
-      *errors_ << "wraithputt: another game holds the lock of " << path
+      *errors_ << "wraithputt: another game holds the lock of " << filePath()
                << "; this game's records are written at the next chance" << std::endl;
     }
     return;
@@ -415,7 +424,15 @@ Standing Records::record(const Record& record, std::vector<Record>& (*listOf)(Ta
   listOf(one).push_back(record);
   keepBetter(mine_, one);
   ++made_;
-  if (files_) onWriter([this, mine = mine_, made = made_] { write(mine, made); });
+  if (files_) {
+    posted_ = made_;
+    onWriter([this, mine = mine_, made = made_] {
+      // A write posted after this one writes all this one would (a round's
+      // end makes several records at once): one write for them all.
+      if (made < posted_) return;
+      write(mine, made);
+    });
+  }
   return standing;
 }
 

@@ -22,6 +22,7 @@
 // records. While another game holds the lock the records wait for the next
 // write (said once); a folder that cannot be written costs one message, and
 // the records are then kept in memory for this game only.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -34,8 +35,9 @@
 
 namespace platform {
 class DataFiles;
+struct FileRead;
 class WriterThread;
-}
+}  // namespace platform
 
 struct HoleBest {
   int strokes = 0;
@@ -112,6 +114,11 @@ class Records {
   // into the freshest file under its lock (moving an unreadable file aside)
   // and writes it.
   void write(const Table& mine, size_t made);
+  // What the file `current` becomes with `mine` in it, read into `table`;
+  // nothing when it need not change, or when it cannot be read nor moved
+  // aside (`moveProblem` then says why).
+  std::optional<std::string> merged(const platform::FileRead& current, const Table& mine,
+                                    Table& table, std::string& moveProblem);
   // A record for the table's list `listOf` gives, found there by `same`.
   template <typename Record, typename Same, typename Score>
   Standing record(const Record& record, std::vector<Record>& (*listOf)(Table&), Same same,
@@ -130,6 +137,7 @@ class Records {
   // records so far).
   Table table_, mine_;
   size_t made_ = 0;
+  std::atomic<size_t> posted_{0};  // the made_ of the last write posted
   // The writer's side, touched by its jobs alone.
   bool said_ = false, lockSaid_ = false, refusalSaid_ = false, unwritten_ = false;
   bool writing_ = true;

@@ -401,7 +401,9 @@ void GolfRound::writeReplay(size_t player) {
   auto write = [this, stamp = platform::fileStamp(), text = replayText(player)] {
     std::string problem = replayFiles_->makeFolder(replayFolder_);
     std::string written;
-    if (problem.empty()) problem = replayFiles_->create(replayFolder_, stamp, ".txt", text, written);
+    if (problem.empty()) {
+      problem = replayFiles_->create(replayFolder_, stamp, ".txt", text, written);
+    }
     // A data folder that cannot be written costs one message, the records'.
     if (problem.empty() || replayProblemSaid_ || !replayErrors_) return;
     if (records_ && records_->problemSaid()) return;

@@ -18,8 +18,8 @@
 // replay for each player.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 

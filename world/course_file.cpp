@@ -110,7 +110,8 @@ class HashingBuffer : public std::streambuf {
  protected:
   int_type underflow() override {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    const std::streamsize n = source_.sgetn(block_.data(), static_cast<std::streamsize>(block_.size()));
+    const std::streamsize n =
+        source_.sgetn(block_.data(), static_cast<std::streamsize>(block_.size()));
     if (n <= 0) return traits_type::eof();
     hash_.add(block_.data(), static_cast<size_t>(n));
     setg(block_.data(), block_.data(), block_.data() + n);
