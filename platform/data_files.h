@@ -7,6 +7,8 @@
 //   PosixDataFiles     the real file system (data_files_posix.cpp)
 //   MemoryDataFiles    a map in memory with failures on demand, for tests
 //                      (data_files_memory.h)
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,10 +27,26 @@ std::string loginName();
 std::string fileStamp();
 std::string isoDate();
 
+// The most of a kept file (the records, a replay) that is read whole: room
+// for some 100,000 bests, or a replay of 100,000 strokes, far beyond what the
+// people at one machine play. A file past it is refused unread rather than
+// held in memory, parsed and written back at every record.
+constexpr size_t kKeptFileCap = size_t{16} << 20;
+// "it is too large (N bytes, more than 16 MiB)"
+std::string tooLargeReason(unsigned long long size, size_t cap);
+
 struct FileRead {
   bool exists = false;
   std::string bytes;
   std::string problem;  // why an existing file cannot be read; empty when read
+};
+
+// How an update went. Every problem names the file or folder it is about.
+struct Update {
+  // Another game held the lock for the whole of the wait: nothing was read
+  // or written, and the update may be tried again later.
+  bool busy = false;
+  std::string problem;  // why it could not be done; empty when done or busy
 };
 
 class DataFiles {
@@ -37,15 +55,20 @@ class DataFiles {
 
   // Makes the folder and any parents it lacks. Empty, or why it cannot.
   virtual std::string makeFolder(const std::string& path) = 0;
-  virtual FileRead read(const std::string& path) = 0;
+  // Never needs a lock: a file is only ever replaced whole, by a rename. A
+  // file larger than `cap` is not read (its problem says so).
+  virtual FileRead read(const std::string& path, size_t cap = kKeptFileCap) = 0;
 
-  // Replaces `path` with what `merge` makes of its present content, while
-  // holding an exclusive lock (on path + ".lock") that every other update of
-  // the same file waits for. The new content is written to a file beside it,
-  // flushed to the disk and renamed over `path`, so a reader sees the old
-  // file or the new one, never a part. When merge returns nothing, nothing is
-  // written. Empty, or why it could not be done.
-  virtual std::string update(
+  // Replaces `path` with what `merge` makes of its present content (read
+  // as read() reads it), while holding an exclusive lock (on path + ".lock")
+  // that every other update of the same file takes too. The lock is tried,
+  // not waited for: while another game holds it the update tries again for
+  // a while, then gives up as busy. The new content is written to a new
+  // file beside it, flushed to the disk and renamed over `path`, so a reader
+  // sees the old file or the new one, never a part. When merge returns
+  // nothing, nothing is written. Temporary files left beside `path` by games
+  // that are gone are removed.
+  virtual Update update(
       const std::string& path,
       const std::function<std::optional<std::string>(const FileRead& current)>& merge) = 0;
 
@@ -62,14 +85,21 @@ class DataFiles {
 
 class PosixDataFiles : public DataFiles {
  public:
+  // How long an update tries for a lock another game holds.
+  explicit PosixDataFiles(std::chrono::milliseconds lockWait = std::chrono::seconds(1))
+      : lockWait_(lockWait) {}
+
   std::string makeFolder(const std::string& path) override;
-  FileRead read(const std::string& path) override;
-  std::string update(
+  FileRead read(const std::string& path, size_t cap = kKeptFileCap) override;
+  Update update(
       const std::string& path,
       const std::function<std::optional<std::string>(const FileRead& current)>& merge) override;
   std::string create(const std::string& folder, const std::string& stem, const std::string& ext,
                      const std::string& bytes, std::string& written) override;
   std::string rename(const std::string& from, const std::string& to) override;
+
+ private:
+  std::chrono::milliseconds lockWait_;
 };
 
 }  // namespace platform

@@ -1,8 +1,14 @@
 #include "play/records.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
 #include <ostream>
+#include <unordered_map>
 
 #include "platform/data_files.h"
+#include "platform/writer_thread.h"
 #include "play/text_fields.h"
 
 namespace {
@@ -106,29 +112,95 @@ std::optional<Records::Table::Round> parseRound(const std::vector<std::string>& 
   return r;
 }
 
+// A name as a message shows it: unprintable bytes as \xHH.
+std::string escapedName(const std::string& name) {
+  std::string out;
+  for (unsigned char c : name.substr(0, 40)) {
+    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 Standing standingOf(std::optional<int> before, int now) {
   if (!before) return Standing::First;
   if (now < *before) return Standing::NewBest;
   return now == *before ? Standing::EqualsBest : Standing::Worse;
 }
 
+// The key a record is known by: its name and hole, or its name and holes.
+std::string keyOf(const Records::Table::Hole& h) {
+  return h.name + '\n' + h.hash;
+}
+std::string keyOf(const Records::Table::Round& r) {
+  std::string key = r.name;
+  for (const std::string& h : r.hashes) key += '\n' + h;
+  return key;
+}
+
+// `record` put into `list` (indexed by `at`, by key) where it is better than
+// the one there, or missing; whether it changed the list. An equal score
+// keeps the older record.
+template <typename Record, typename Score>
+bool keepBetterOne(std::vector<Record>& list, std::unordered_map<std::string, size_t>& at,
+                   const Record& record, Score score) {
+  const auto [it, added] = at.try_emplace(keyOf(record), list.size());
+  if (added) {
+    list.push_back(record);
+    return true;
+  }
+  if (score(record) >= score(list[it->second])) return false;
+  list[it->second] = record;
+  return true;
+}
+
+int holeScore(const Records::Table::Hole& h) {
+  return h.best.strokes;
+}
+int roundScore(const Records::Table::Round& r) {
+  return r.total;
+}
+
+template <typename Record>
+std::unordered_map<std::string, size_t> indexOf(const std::vector<Record>& list) {
+  std::unordered_map<std::string, size_t> at;
+  for (size_t i = 0; i < list.size(); ++i) at.emplace(keyOf(list[i]), i);
+  return at;
+}
+
+bool sameShots(const std::vector<Shot>& a, const std::vector<Shot>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Shot)) == 0);
+}
+
 }  // namespace
 
-bool Records::parse(const std::string& text, Table& table) {
+bool Records::parse(const std::string& text, Table& table, size_t* repeats) {
   table = Table{};
+  if (repeats) *repeats = 0;
   const std::vector<std::string> lines = text_fields::lines(text);
   if (lines.empty() || lines[0] != kVersionLine) return false;
+  std::unordered_map<std::string, size_t> holeAt, roundAt;
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     const std::vector<std::string> words = split(line, ' ');
     if (words[0] == "hole") {
       if (auto h = parseHole(words)) {
-        table.holes.push_back(std::move(*h));
+        const size_t before = table.holes.size();
+        keepBetterOne(table.holes, holeAt, *h, holeScore);
+        if (repeats && table.holes.size() == before) ++*repeats;
         continue;
       }
     } else if (words[0] == "round") {
       if (auto r = parseRound(words)) {
-        table.rounds.push_back(std::move(*r));
+        const size_t before = table.rounds.size();
+        keepBetterOne(table.rounds, roundAt, *r, roundScore);
+        if (repeats && table.rounds.size() == before) ++*repeats;
         continue;
       }
     }
@@ -156,8 +228,24 @@ std::string Records::format(const Table& table) {
   return out;
 }
 
-Records::Records(platform::DataFiles& files, std::string folder, std::ostream& errors)
-    : files_(&files), folder_(std::move(folder)), errors_(&errors) {
+bool Records::keepBetter(Table& table, const Table& mine) {
+  bool changed = false;
+  if (!mine.holes.empty()) {
+    auto at = indexOf(table.holes);
+    for (const Table::Hole& h : mine.holes) changed |= keepBetterOne(table.holes, at, h, holeScore);
+  }
+  if (!mine.rounds.empty()) {
+    auto at = indexOf(table.rounds);
+    for (const Table::Round& r : mine.rounds) {
+      changed |= keepBetterOne(table.rounds, at, r, roundScore);
+    }
+  }
+  return changed;
+}
+
+Records::Records(platform::DataFiles& files, std::string folder, std::ostream& errors,
+                 platform::WriterThread* writer)
+    : files_(&files), folder_(std::move(folder)), errors_(&errors), writer_(writer) {
   if (folder_.empty()) {
     sayOnce("no folder for records (neither XDG_DATA_HOME nor HOME is set)");
     files_ = nullptr;
@@ -169,9 +257,27 @@ Records::Records(platform::DataFiles& files, std::string folder, std::ostream& e
     files_ = nullptr;
     return;
   }
-  // Nothing changes; an unreadable file is moved aside now rather than at
-  // the first record.
-  merge([](Table&) { return false; });
+  // Read without the lock, so that a folder this game cannot write (a
+  // read-only disk, another user's) still shows the bests and the wraiths.
+  const platform::FileRead current = files_->read(filePath());
+  if (current.exists && current.problem.empty() && parse(current.bytes, table_)) return;
+  table_ = Table{};
+  // An unreadable file is moved aside now rather than at the first record,
+  // under the lock, in case another game has just replaced it.
+  if (current.exists) onWriter([this] { write(Table{}, 0); });
+}
+
+Records::~Records() {
+  if (files_) {
+    onWriter([this, mine = mine_, made = made_] {
+      if (unwritten_) write(mine, made);
+      if (unwritten_ && errors_) {
+        *errors_ << "wraithputt: another game still holds the lock of " << filePath()
+                 << "; this game's new records could not be written to it" << std::endl;
+      }
+    });
+  }
+  if (writer_) writer_->wait();
 }
 
 std::string Records::filePath() const {
@@ -184,83 +290,105 @@ void Records::sayOnce(const std::string& problem) {
   *errors_ << "wraithputt: " << problem << "; records are kept for this game only" << std::endl;
 }
 
-template <typename Change>
-void Records::merge(Change change) {
-  if (!files_) {
-    change(table_);
+void Records::refuse(const std::string& why) {
+  // Said in its turn with the writer's messages, once: a caller that makes
+  // such records makes them again.
+  onWriter([this, why] {
+    if (refusalSaid_ || !errors_) return;
+    refusalSaid_ = true;
+    *errors_ << "wraithputt: " << why << std::endl;
+  });
+}
+
+void Records::onWriter(std::function<void()> job) {
+  if (writer_) {
+    writer_->post(std::move(job));
+  } else {
+    job();
+  }
+}
+
+std::optional<std::string> Records::merged(const platform::FileRead& current, const Table& mine,
+                                           Table& table, std::string& moveProblem) {
+  const std::string path = filePath();
+  bool rewrite = false;
+  size_t repeats = 0;
+  if (!current.exists) {
+    rewrite = true;
+  } else if (!current.problem.empty() || !parse(current.bytes, table, &repeats)) {
+    // Never written over: a person may still want what it holds.
+    const std::string aside = path + ".bad-" + platform::fileStamp();
+    const std::string why =
+        current.problem.empty() ? "it is not a records file of this game" : current.problem;
+    const std::string failed = files_->rename(path, aside);
+    if (!failed.empty()) {
+      moveProblem = "cannot read " + path + " (" + why + ") nor move it aside: " + failed;
+      return std::nullopt;
+    }
+    if (errors_) {
+      *errors_ << "wraithputt: cannot read " << path << " (" << why << "); moved it to " << aside
+               << " and started a fresh one" << std::endl;
+    }
+    table = Table{};
+    rewrite = true;
+  }
+  // This game's records that the file lacks (another game's write, or a file
+  // moved aside since) go back in; a record that stood twice is written once.
+  if (keepBetter(table, mine) || repeats > 0) rewrite = true;
+  if (!rewrite) return std::nullopt;
+  return format(table);
+}
+
+void Records::write(const Table& mine, size_t made) {
+  if (!writing_) return;
+  std::string moveProblem;
+  std::optional<Table> fresh;
+  platform::Update update;
+  try {
+    update = files_->update(filePath(), [&](const platform::FileRead& current) {
+      fresh.emplace();
+      return merged(current, mine, *fresh, moveProblem);
+    });
+  } catch (const std::bad_alloc&) {
+    update.problem = "not enough memory to write " + filePath();
+  }
+  if (update.busy) {
+    unwritten_ = true;
+    if (!lockSaid_ && errors_) {
+      lockSaid_ = true;
+      *errors_ << "wraithputt: another game holds the lock of " << filePath()
+               << "; this game's records are written at the next chance" << std::endl;
+    }
     return;
   }
-  const std::string path = filePath();
-  std::string moveProblem;
-  bool applied = false;
-  const std::string problem =
-      files_->update(path, [&](const platform::FileRead& current) -> std::optional<std::string> {
-        Table fresh;
-        bool rewrite = false;
-        if (!current.exists) {
-          rewrite = true;
-        } else if (!current.problem.empty() || !parse(current.bytes, fresh)) {
-          // Never written over: a person may still want what it holds.
-          const std::string aside = path + ".bad-" + platform::fileStamp();
-          const std::string why =
-              current.problem.empty() ? "it is not a records file of this game" : current.problem;
-          const std::string failed = files_->rename(path, aside);
-          if (!failed.empty()) {
-            moveProblem = "cannot read " + path + " (" + why + ") nor move it aside: " + failed;
-            return std::nullopt;
-          }
-          if (errors_) {
-            *errors_ << "wraithputt: cannot read " << path << " (" << why << "); moved it to "
-                     << aside << " and started a fresh one" << std::endl;
-          }
-          fresh = Table{};
-          rewrite = true;
-        }
-        // The records of this game that the file lacks (another game's write, or
-        // a file moved aside since) go back in with this change.
-        for (const Table::Hole& mine : table_.holes) {
-          bool found = false;
-          for (Table::Hole& theirs : fresh.holes) {
-            if (theirs.name == mine.name && theirs.hash == mine.hash) {
-              found = true;
-              if (mine.best.strokes < theirs.best.strokes) {
-                theirs.best = mine.best;
-                rewrite = true;
-              }
-            }
-          }
-          if (!found) {
-            fresh.holes.push_back(mine);
-            rewrite = true;
-          }
-        }
-        for (const Table::Round& mine : table_.rounds) {
-          bool found = false;
-          for (Table::Round& theirs : fresh.rounds) {
-            if (theirs.name == mine.name && theirs.hashes == mine.hashes) {
-              found = true;
-              if (mine.total < theirs.total) {
-                theirs = mine;
-                rewrite = true;
-              }
-            }
-          }
-          if (!found) {
-            fresh.rounds.push_back(mine);
-            rewrite = true;
-          }
-        }
-        if (change(fresh)) rewrite = true;
-        table_ = fresh;
-        applied = true;
-        if (!rewrite) return std::nullopt;
-        return format(fresh);
-      });
-  if (moveProblem.empty() && problem.empty()) return;
-  sayOnce(!moveProblem.empty() ? moveProblem : "cannot write " + path + ": " + problem);
-  // This game's records stay in memory; the file is not tried again.
-  files_ = nullptr;
-  if (!applied) change(table_);
+  if (!moveProblem.empty() || !update.problem.empty()) {
+    sayOnce(!moveProblem.empty() ? moveProblem : update.problem);
+    // This game's records stay in memory; the file is not tried again.
+    writing_ = false;
+    unwritten_ = false;
+    return;
+  }
+  unwritten_ = false;
+  if (fresh) {
+    const std::lock_guard<std::mutex> lock(writtenMutex_);
+    written_ = std::move(fresh);
+    writtenMade_ = made;
+  }
+}
+
+void Records::takeWritten() {
+  std::optional<Table> written;
+  size_t madeBefore = 0;
+  {
+    const std::lock_guard<std::mutex> lock(writtenMutex_);
+    written.swap(written_);
+    madeBefore = writtenMade_;
+  }
+  if (!written) return;
+  // Other games' records as the file had them, and this game's: those made
+  // since that write go in again.
+  table_ = std::move(*written);
+  if (madeBefore != made_) keepBetter(table_, mine_);
 }
 
 std::optional<HoleBest> Records::best(const std::string& name, const std::string& hash) const {
@@ -278,40 +406,70 @@ std::optional<int> Records::roundBest(const std::string& name,
   return std::nullopt;
 }
 
+template <typename Record, typename Same, typename Score>
+Standing Records::record(const Record& record, std::vector<Record>& (*listOf)(Table&), Same same,
+                         Score score) {
+  takeWritten();
+  // Each record stands once in the table, as parse and keepBetter keep it.
+  std::vector<Record>& list = listOf(table_);
+  Standing standing = Standing::First;
+  auto it = std::find_if(list.begin(), list.end(), same);
+  if (it == list.end()) {
+    list.push_back(record);
+  } else {
+    standing = standingOf(score(*it), score(record));
+    if (standing == Standing::NewBest) *it = record;
+  }
+  Table one;
+  listOf(one).push_back(record);
+  keepBetter(mine_, one);
+  ++made_;
+  if (files_) {
+    posted_ = made_;
+    onWriter([this, mine = mine_, made = made_] {
+      // A write posted after this one writes all this one would (a round's
+      // end makes several records at once): one write for them all.
+      if (made < posted_) return;
+      write(mine, made);
+    });
+  }
+  return standing;
+}
+
 Standing Records::recordHole(const std::string& name, const std::string& hash,
                              const std::vector<Shot>& shots, const std::string& date) {
-  const int strokes = static_cast<int>(shots.size());
-  Standing standing = Standing::First;
-  merge([&](Table& t) {
-    for (Table::Hole& h : t.holes) {
-      if (h.name != name || h.hash != hash) continue;
-      standing = standingOf(h.best.strokes, strokes);
-      if (standing != Standing::NewBest) return false;
-      h.best = HoleBest{strokes, date, shots};
-      return true;
-    }
-    standing = Standing::First;
-    t.holes.push_back({name, hash, HoleBest{strokes, date, shots}});
-    return true;
-  });
-  return standing;
+  const Table::Hole record{name, hash, HoleBest{static_cast<int>(shots.size()), date, shots}};
+  // What the file would not read back would be written again at every
+  // write, and never found.
+  Table one, back;
+  one.holes.push_back(record);
+  if (!parse(format(one), back) || back.holes.size() != 1 || back.holes[0].name != name ||
+      back.holes[0].hash != hash || back.holes[0].best.date != date ||
+      !sameShots(back.holes[0].best.shots, shots)) {
+    refuse("a hole's record for the name \"" + escapedName(name) +
+           "\" is not kept: a name is 1 to 24 printable characters, a hole a SHA-256 hash, a "
+           "best at least one stroke of finite numbers and its date a word");
+    return Standing::NotKept;
+  }
+  return this->record(
+      record, +[](Table& t) -> std::vector<Table::Hole>& { return t.holes; },
+      [&](const Table::Hole& h) { return h.name == name && h.hash == hash; }, holeScore);
 }
 
 Standing Records::recordRound(const std::string& name, const std::vector<std::string>& hashes,
                               int total, const std::string& date) {
-  Standing standing = Standing::First;
-  merge([&](Table& t) {
-    for (Table::Round& r : t.rounds) {
-      if (r.name != name || r.hashes != hashes) continue;
-      standing = standingOf(r.total, total);
-      if (standing != Standing::NewBest) return false;
-      r.total = total;
-      r.date = date;
-      return true;
-    }
-    standing = Standing::First;
-    t.rounds.push_back({name, hashes, total, date});
-    return true;
-  });
-  return standing;
+  const Table::Round record{name, hashes, total, date};
+  Table one, back;
+  one.rounds.push_back(record);
+  if (!parse(format(one), back) || back.rounds.size() != 1 || back.rounds[0].name != name ||
+      back.rounds[0].hashes != hashes || back.rounds[0].total != total ||
+      back.rounds[0].date != date) {
+    refuse("a round's record for the name \"" + escapedName(name) +
+           "\" is not kept: a name is 1 to 24 printable characters, a round one or more SHA-256 "
+           "hashes, its total from 0 and its date a word");
+    return Standing::NotKept;
+  }
+  return this->record(
+      record, +[](Table& t) -> std::vector<Table::Round>& { return t.rounds; },
+      [&](const Table::Round& r) { return r.name == name && r.hashes == hashes; }, roundScore);
 }

@@ -1,8 +1,11 @@
 #include "play/replay.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <optional>
 
+#include "platform/data_files.h"
 #include "platform/regular_file.h"
 #include "play/text_fields.h"
 
@@ -97,7 +100,7 @@ bool parseReplay(const std::string& text, Replay& replay, std::string& problem) 
   return true;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason) {
+bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason, size_t cap) {
   std::string why;
   std::FILE* f = platform::openRegularFileStream(path.c_str(), why);
   if (!f) {
@@ -105,17 +108,37 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string* rea
     return false;
   }
   bytes.clear();
+  struct stat st;
+  bool ok = true;
+  if (::fstat(::fileno(f), &st) == 0 && static_cast<unsigned long long>(st.st_size) > cap) {
+    why = platform::tooLargeReason(static_cast<unsigned long long>(st.st_size), cap);
+    ok = false;
+  }
   char buf[65536];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-  const bool ok = !std::ferror(f);
+  for (size_t n; ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) {
+    if (bytes.size() + n > cap) {
+      // It grew past the cap while it was read.
+      why = platform::tooLargeReason(bytes.size() + n, cap);
+      ok = false;
+    } else {
+      bytes.append(buf, n);
+    }
+  }
+  if (ok && std::ferror(f)) {
+    why = "it cannot be read to its end";
+    ok = false;
+  }
   std::fclose(f);
-  if (!ok && reason) *reason = "it cannot be read to its end";
+  if (!ok) {
+    bytes.clear();
+    if (reason) *reason = why;
+  }
   return ok;
 }
 
 bool readReplayFile(const std::string& path, Replay& replay, std::string& problem) {
   std::string bytes, reason;
-  if (!readWholeFile(path, bytes, &reason)) {
+  if (!readWholeFile(path, bytes, &reason, platform::kKeptFileCap)) {
     problem = "cannot read it: " + reason;
     return false;
   }

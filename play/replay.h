@@ -11,6 +11,8 @@
 // Each hole's line gives the SHA-256 of its course file and the file's
 // absolute path (to the end of the line); each shot its angle, power (9
 // significant digits: the same float bits when read back) and outcome.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,8 +36,10 @@ bool parseReplay(const std::string& text, Replay& replay, std::string& problem);
 const char* outcomeName(Outcome outcome);  // "rest", "out", "holed"
 
 // Reads and parses the replay file at `path`; on failure `problem` says why
-// ("cannot open it: No such file or directory", "line 3: ...").
+// ("cannot read it: No such file or directory", "line 3: ..."). A file past
+// platform::kKeptFileCap is refused before it is read.
 bool readReplayFile(const std::string& path, Replay& replay, std::string& problem);
-// The bytes of a regular file (never a FIFO or a device), for its hash;
-// false, with the reason when asked for, when it cannot be read.
-bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason = nullptr);
+// The bytes of a regular file (never a FIFO or a device) of at most `cap`
+// bytes; false, with the reason when asked for, when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason = nullptr,
+                   size_t cap = SIZE_MAX);

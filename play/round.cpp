@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <future>
 #include <iostream>
 #include <numeric>
 #include <system_error>
@@ -13,9 +12,10 @@
 #include "platform/clock.h"
 #include "platform/data_files.h"
 #include "platform/regular_file.h"
-#include "platform/sha256.h"
+#include "platform/writer_thread.h"
 #include "play/follow.h"
 #include "play/par_standing.h"
+#include "play/par_look.h"
 #include "play/records.h"
 #include "play/replay.h"
 #include "world/golf_world.h"
@@ -44,18 +44,10 @@ std::string strokesText(int strokes) {
 GolfRound::GolfRound(const std::vector<std::string>& files, std::ostream& errors,
                      const std::vector<std::string>& players, int strokeLimit)
     : strokeLimit_(strokeLimit) {
-  // Only the round's par needs every file's, and not before the first hole
-  // is holed: on holes of a million triangles a look at each takes a third
-  // of a second, which the first frame need not wait for. The files are
-  // opened here all the same, so that each par is the file's as it stood at
-  // the start of the round; past the first few (a round has 18 holes, a
-  // process some thousand descriptors) they are opened when looked at.
-  constexpr size_t kHeldOpen = 64;
-  struct ToLookAt {
-    std::string file;
-    int fd;  // -1: open it when looked at
-  };
-  std::vector<ToLookAt> toLookAt;
+  // Each file is opened once here, to leave out at once one that cannot be;
+  // the first few stay open for the look at their pars (play/par_look.h).
+  const size_t held = ParLook::heldOpenShare();
+  std::vector<ParLook::File> toLookAt;
   for (const std::string& file : files) {
     std::string problem;
     const int fd = platform::openRegularFile(file.c_str(), problem);
@@ -64,23 +56,12 @@ GolfRound::GolfRound(const std::vector<std::string>& files, std::ostream& errors
              << std::endl;
       continue;
     }
-    const bool hold = holes_.size() < kHeldOpen;
+    const bool hold = holes_.size() < held;
     if (!hold) ::close(fd);
     holes_.push_back(Hole{file, kParNotRead, "", false});
     toLookAt.push_back({file, hold ? fd : -1});
   }
-  lookingAtPars_ = std::async(std::launch::async, [toLookAt, stop = &stopLooking_] {
-    std::vector<int> pars;
-    for (const ToLookAt& f : toLookAt) {
-      if (*stop) {
-        if (f.fd >= 0) ::close(f.fd);
-        pars.push_back(0);
-      } else {
-        pars.push_back(f.fd >= 0 ? courseFilePar(f.fd) : courseFilePar(f.file));
-      }
-    }
-    return pars;
-  });
+  parLook_ = std::make_unique<ParLook>(std::move(toLookAt));
   players_.resize(std::max<size_t>(players.size(), 1));
   for (size_t p = 0; p < players.size(); ++p) players_[p].name = players[p];
   for (RoundPlayer& p : players_) p.holes.resize(holes_.size());
@@ -88,14 +69,11 @@ GolfRound::GolfRound(const std::vector<std::string>& files, std::ostream& errors
   std::iota(order_.begin(), order_.end(), size_t{0});
 }
 
-GolfRound::~GolfRound() {
-  stopLooking_ = true;
-}
+GolfRound::~GolfRound() = default;
 
 int GolfRound::par(size_t index) const {
   if (holes_[index].par != kParNotRead) return holes_[index].par;
-  if (lookingAtPars_.valid()) filePars_ = lookingAtPars_.get();
-  return filePars_[index];
+  return parLook_->pars()[index];
 }
 
 void GolfRound::setRecords(Records* records) {
@@ -103,34 +81,27 @@ void GolfRound::setRecords(Records* records) {
 }
 
 void GolfRound::setReplays(platform::DataFiles* files, const std::string& folder,
-                           std::ostream* errors) {
+                           std::ostream* errors, platform::WriterThread* writer) {
   replayFiles_ = files;
   replayFolder_ = folder;
   replayErrors_ = errors;
+  replayWriter_ = writer;
 }
 
 bool GolfRound::start(GolfWorld& world, size_t index) {
   for (size_t i = index; i < holes_.size(); ++i) {
-    // Looked at before it is read, so that a hole left out leaves the world
-    // as it stands: the hole just holed stays on the screen.
-    const std::string problem = courseFileProblem(holes_[i].file);
-    if (!problem.empty()) {
-      std::cerr << holes_[i].file << ": cannot open the course file: " << problem << "; hole "
+    // One open: the hash is of the very bytes the reader read, and a file
+    // that cannot be opened leaves the world as it stands (the hole just
+    // holed stays on the screen).
+    CourseFileRead how;
+    how.hash = records_ != nullptr;
+    if (!world.readFile(holes_[i].file, holes_[i].file, &how)) {
+      std::cerr << holes_[i].file << ": cannot open the course file: " << how.problem << "; hole "
                 << i + 1 << " is left out\n";
-    }
-    // The hash is worked out beside the reading: on a course of a million
-    // triangles either takes most of a second before the first frame.
-    std::future<std::string> hashing;
-    if (records_ && problem.empty()) {
-      hashing = std::async(std::launch::async, platform::sha256HexOfFile, holes_[i].file);
-    }
-    // readFile says on standard error why, for a file it cannot read after all.
-    const bool read = problem.empty() && world.readFile(holes_[i].file, holes_[i].file);
-    const std::string hash = hashing.valid() ? hashing.get() : "";
-    if (!read) {
       holes_[i].leftOut = true;
       continue;
     }
+    const std::string& hash = how.sha256;
     current_ = i;
     holeStartedAt_ = platform::clockMillis();
     holes_[i].par = world.holePar;
@@ -273,6 +244,7 @@ std::string GolfRound::winnerNames() const {
 int GolfRound::roundPar() const {
   int par = 0;
   for (size_t i = 0; i < holes_.size(); ++i) {
+    if (holes_[i].leftOut) continue;
     if (this->par(i) <= 0) return 0;
     par += this->par(i);
   }
@@ -386,6 +358,7 @@ std::string GolfRound::standingLine() const {
     case Standing::EqualsBest:
       return "Equals your best";
     case Standing::Worse:
+    case Standing::NotKept:
       break;
   }
   return "";
@@ -455,18 +428,26 @@ std::string GolfRound::replayText(size_t player) const {
 
 void GolfRound::writeReplay(size_t player) {
   if (!replayFiles_ || replayFolder_.empty()) return;
-  std::string problem = replayFiles_->makeFolder(replayFolder_);
-  std::string written;
-  if (problem.empty()) {
-    problem = replayFiles_->create(replayFolder_, platform::fileStamp(), ".txt", replayText(player),
-                                   written);
+  // Written on the writer thread, after the records: the round's last frame
+  // waits for neither.
+  auto write = [this, stamp = platform::fileStamp(), text = replayText(player)] {
+    std::string problem = replayFiles_->makeFolder(replayFolder_);
+    std::string written;
+    if (problem.empty()) {
+      problem = replayFiles_->create(replayFolder_, stamp, ".txt", text, written);
+    }
+    // A data folder that cannot be written costs one message, the records'.
+    if (problem.empty() || replayProblemSaid_ || !replayErrors_) return;
+    if (records_ && records_->problemSaid()) return;
+    replayProblemSaid_ = true;
+    *replayErrors_ << "wraithputt: cannot write a replay in " << replayFolder_ << ": " << problem
+                   << "; the round plays on without one" << std::endl;
+  };
+  if (replayWriter_) {
+    replayWriter_->post(std::move(write));
+  } else {
+    write();
   }
-  // A data folder that cannot be written costs one message, the records'.
-  if (problem.empty() || replayProblemSaid_ || !replayErrors_) return;
-  if (records_ && records_->problemSaid()) return;
-  replayProblemSaid_ = true;
-  *replayErrors_ << "wraithputt: cannot write a replay in " << replayFolder_ << ": " << problem
-                 << "; the round plays on without one" << std::endl;
 }
 
 std::vector<std::string> launcherRoundFiles(const std::string& dir) {

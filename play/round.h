@@ -16,11 +16,10 @@
 // player who holed, the hole's best for the player at the ball is put on the
 // course as the wraith, and each finished round's strokes are written as a
 // replay for each player.
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <future>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +30,11 @@
 #include "world/play_mode.h"
 
 class GolfWorld;
+class ParLook;
 class Records;
 namespace platform {
 class DataFiles;
+class WriterThread;
 }
 
 class GolfRound : public PlayMode {
@@ -55,7 +56,7 @@ class GolfRound : public PlayMode {
 
   // Keeps the files that can be opened, in order, and tells `errors` about
   // each one that cannot and is left out. Their pars are looked at on a
-  // second thread, so that the first hole is read meanwhile. `players` are the
+  // second thread, so that the first hole is read meanwhile (play/par_look.h). `players` are the
   // names in the order given (one unnamed player when empty); `strokeLimit` is
   // kHoleStrokeLimit, 0 for none, or the limit of every hole.
   GolfRound(const std::vector<std::string>& files, std::ostream& errors,
@@ -68,9 +69,10 @@ class GolfRound : public PlayMode {
   // Where the records go, kept under the players' names. Without it the
   // round keeps no record and writes no replay.
   void setRecords(Records* records);
-  // Replays are written to `folder` through `files`; a problem goes to
-  // `errors`, once.
-  void setReplays(platform::DataFiles* files, const std::string& folder, std::ostream* errors);
+  // Replays are written to `folder` through `files`, on `writer` (at once
+  // without one); a problem goes to `errors`, once.
+  void setReplays(platform::DataFiles* files, const std::string& folder, std::ostream* errors,
+                  platform::WriterThread* writer = nullptr);
 
   // The round as the world's play mode. The keys the round takes for itself
   // (the rest are the hole's own, world/single_hole.h):
@@ -192,7 +194,7 @@ class GolfRound : public PlayMode {
   std::string winnerNames() const;
   // Writes the scorecard to the world's console.
   void printScorecard(const GolfWorld& world) const;
-  // The round's par; 0 when a hole has none.
+  // The par of the holes played (a hole left out is not); 0 when one has none.
   int roundPar() const;
   // The player holed every hole with the strokes kept: a round to record.
   bool everyHoleHoled(size_t player) const;
@@ -203,12 +205,8 @@ class GolfRound : public PlayMode {
   void startTurn(GolfWorld& world);
 
   std::vector<Hole> holes_;
-  // The pars of the files, in the order of holes_, while they are looked at;
-  // filePars_ once looked at. The flag outlives the look: the future, made
-  // after it, waits for the thread when it goes.
-  std::atomic<bool> stopLooking_{false};
-  mutable std::future<std::vector<int>> lookingAtPars_;
-  mutable std::vector<int> filePars_;
+  // The pars of the files, in the order of holes_.
+  std::unique_ptr<ParLook> parLook_;
   std::vector<RoundPlayer> players_;
   int strokeLimit_;
   size_t current_ = 0;
@@ -220,7 +218,8 @@ class GolfRound : public PlayMode {
   platform::DataFiles* replayFiles_ = nullptr;
   std::string replayFolder_;
   std::ostream* replayErrors_ = nullptr;
-  bool replayProblemSaid_ = false;
+  platform::WriterThread* replayWriter_ = nullptr;
+  bool replayProblemSaid_ = false;  // on the writer
   ShotGuide guide_;
 };
 

@@ -405,7 +405,10 @@ TEST_F(CourseFile, ConesWithoutAnAxisAreSkippedWithAMessage) {
                 "peak along the rim vector); it is skipped\n");
 }
 
-TEST_F(CourseFile, AMissingFileIsReportedWithTheReason) {
+// The course read before stays as it was: a round's hole that cannot be
+// read when its turn comes leaves the hole just holed on the screen.
+TEST_F(CourseFile, AMissingFileIsReportedWithTheReasonAndLeavesTheCourseAsItWas) {
+  ASSERT_EQ(read(kTriangle).triangles, kFixed + 1);
   std::remove(path.c_str());
   console.str("");
   ::testing::internal::CaptureStderr();
@@ -413,7 +416,7 @@ TEST_F(CourseFile, AMissingFileIsReportedWithTheReason) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             path + ": cannot open the course file: No such file or directory\n");
   EXPECT_EQ(console.str(), "");
-  EXPECT_EQ(world.triangles.size(), kFixed);
+  EXPECT_EQ(world.triangles.size(), kFixed + 1);
 }
 
 // Only a regular file is a course: a directory would read as empty, a FIFO

@@ -7,18 +7,23 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
 #include "camera/views.h"
 #include "platform/clock.h"
 #include "platform/clock_manual.h"
+#include "platform/data_files.h"
 #include "platform/data_files_memory.h"
+#include "platform/sha256.h"
 #include "world/golf_world.h"
+#include "play/par_look.h"
 #include "play/records.h"
 #include "play/replay.h"
 #include "play/replay_round.h"
 #include "play/round.h"
+#include "tests/process_limits.h"
 #include "tests/shipped_shots.h"
 
 namespace {
@@ -203,6 +208,104 @@ TEST_F(RoundTest, TheParTheRoundSeesIsTheParTheHoleReads) {
   }
 }
 
+// More holes than the round holds open for the look at their pars (a
+// small share of the descriptors allowed): each par is its file's, and no
+// descriptor outlives the round, whether its look ran to the end or was
+// stopped by the round's end.
+TEST_F(RoundTest, EveryHolesParIsItsFilesAndTheLookLeavesNoDescriptorOpen) {
+  std::string bulk;
+  for (int i = 0; i < 3000; ++i) bulk += "t 0 0 0 0 0 1 1 0 0 0.2 0.6 0.2\n";
+  std::vector<std::string> files;
+  for (int i = 0; i < 100; ++i) {
+    files.push_back(write("h" + std::to_string(i) + ".txt",
+                          bulk + "par " + std::to_string(1 + i % 20) + "\n"));
+  }
+  ASSERT_GT(files.size(), ParLook::heldOpenShare());
+  const size_t before = testutil::openDescriptors();
+  {
+    GolfRound round(files, std::cerr);
+    ASSERT_EQ(round.count(), files.size());
+    for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(round.par(i), int(1 + i % 20)) << i;
+  }
+  EXPECT_EQ(testutil::openDescriptors(), before);
+  {
+    GolfRound leftAtOnce(files, std::cerr);
+  }
+  EXPECT_EQ(testutil::openDescriptors(), before);
+}
+
+// Under `ulimit -n 64` a round of a thousand holes keeps every hole and its
+// records: the look at the pars holds a few descriptors, not 64.
+TEST_F(RoundTest, AThousandHolesUnderALimitOf64DescriptorsAreAllPlayedAndRecorded) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 1000; ++i) {
+    files.push_back(write("h" + std::to_string(i) + ".txt",
+                          "par " + std::to_string(1 + i % 20) + "\nhole 8 0 2 1 1 1\n"
+                          "ballp 8 0.25 2 " + std::to_string(i) + "\n"));
+  }
+  platform::PosixDataFiles data;
+  std::ostringstream errors;
+  const testutil::DescriptorLimit limit(64);
+  Records records(data, (dir / "data").string(), errors);
+  GolfRound round(files, errors, {"ann"});
+  EXPECT_EQ(round.count(), files.size());
+  round.setRecords(&records);
+  world->setMode(&round);
+  ASSERT_TRUE(round.start(*world, 0));
+  world->shots = {{1, 1}};
+  holeIn(1);
+  EXPECT_EQ(round.par(999), 20);
+  EXPECT_EQ(errors.str(), "");
+  Records later(data, (dir / "data").string(), errors);
+  EXPECT_EQ(later.best("ann", round.hole(0).hash)->strokes, 1);
+}
+
+// The console's stream, which rewrites a course file in place once the game
+// has opened it to read ("Loading from config file ...").
+class RewritingConsole : public std::stringbuf {
+ public:
+  RewritingConsole(std::string path, std::string bytes)
+      : path_(std::move(path)), bytes_(std::move(bytes)) {}
+
+ protected:
+  int sync() override {
+    if (!done_ && str().find("Loading from config file") != std::string::npos) {
+      done_ = true;
+      // Time enough for any second reader of the file, as the round once
+      // had beside the reading, to have read it as it was.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      std::ofstream(path_, std::ios::binary | std::ios::in | std::ios::out) << bytes_;
+    }
+    return 0;
+  }
+
+ private:
+  std::string path_, bytes_;
+  bool done_ = false;
+};
+
+// A course file rewritten while the round reads it (an editor saving over
+// it): the hole's record is keyed to the bytes that were played, read once.
+TEST_F(RoundTest, AHoleIsKnownByTheBytesItWasPlayedFrom) {
+  const std::string before = "par 2\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n";
+  const std::string after = "par 4\nhole 8 0 2 1 1 1\nballp 8 0.25 2\n";
+  ASSERT_EQ(before.size(), after.size());
+  const std::string file = write("a.txt", before);
+  platform::MemoryDataFiles files;
+  std::ostringstream errors;
+  Records records(files, "/d", errors);
+  GolfRound round({file}, errors, {"ann"});
+  round.setRecords(&records);
+  world->setMode(&round);
+  RewritingConsole rewriting(file, after);
+  std::ostream rewritingConsole(&rewriting);
+  GolfWorld::hooks.console = &rewritingConsole;
+  ASSERT_TRUE(round.start(*world, 0));
+  GolfWorld::hooks.console = &console;
+  EXPECT_EQ(world->holePar, 4);
+  EXPECT_EQ(round.hole(0).hash, platform::sha256Hex(after));
+}
+
 TEST_F(RoundTest, AHoleThatCannotBeReadWhenItsTurnComesIsPassedOver) {
   GolfRound& round = startThreeHoles();
   const std::string &a = holeFiles[0], &b = holeFiles[1], &c = holeFiles[2];
@@ -216,8 +319,9 @@ TEST_F(RoundTest, AHoleThatCannotBeReadWhenItsTurnComesIsPassedOver) {
   EXPECT_EQ(world->holePar, 4);
   console.str("");
   holeIn(3);
+  // The total par is of the holes played, 2 + 4, as the strokes are.
   EXPECT_EQ(console.str(),
-            "Hole 1 par 2: 1\nHole 2 par 3: left out\nHole 3 par 4: 3\nTotal par 9: 4\n");
+            "Hole 1 par 2: 1\nHole 2 par 3: left out\nHole 3 par 4: 3\nTotal par 6: 4\n");
 
   // With every file gone, Return cannot start the round again: the round
   // just played stays over, its strokes as they were (it used to say
@@ -231,7 +335,7 @@ TEST_F(RoundTest, AHoleThatCannotBeReadWhenItsTurnComesIsPassedOver) {
   EXPECT_EQ(round.current(), 2u);
   EXPECT_TRUE(world->won);
   EXPECT_EQ(world->triangles.size(), 144u + 108u);  // the last hole stays on the screen
-  EXPECT_EQ(round.holedLines(), Lines{"Round over: 4 strokes, par 9. Return: play again"});
+  EXPECT_EQ(round.holedLines(), Lines{"Round over: 4 strokes, par 6. Return: play again"});
   EXPECT_EQ(console.str(), "");
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(round.start(*world, 0));
@@ -255,9 +359,9 @@ TEST_F(RoundTest, ALastHoleThatCannotBeReadEndsTheRound) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             c + ": cannot open the course file: No such file or directory; hole 3 is left out\n");
   EXPECT_EQ(console.str(),
-            "Hole 1 par 2: 2\nHole 2 par 3: 3\nHole 3 par 4: left out\nTotal par 9: 5\n");
+            "Hole 1 par 2: 2\nHole 2 par 3: 3\nHole 3 par 4: left out\nTotal par 5: 5\n");
   EXPECT_TRUE(world->won);
-  EXPECT_EQ(round.holedLines(), Lines{"Round over: 5 strokes, par 9. Return: play again"});
+  EXPECT_EQ(round.holedLines(), Lines{"Round over: 5 strokes, par 5. Return: play again"});
   // Return now plays the round again, from its first hole.
   console.str("");
   press('\r');
@@ -447,7 +551,7 @@ TEST_F(RoundTest, PlayersLeaveOutAHoleThatCannotBeRead) {
   press('\r');
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(console.str(),
-            "Hole 1 par 2: Ann 3, Bob 2\nHole 2 par 3: left out\nTotal par 5: Ann 3, Bob 2\n"
+            "Hole 1 par 2: Ann 3, Bob 2\nHole 2 par 3: left out\nTotal par 2: Ann 3, Bob 2\n"
             "Winner: Bob (2)\n");
   EXPECT_TRUE(round.onLastHole());
   EXPECT_EQ(round.atBall(), 1u);

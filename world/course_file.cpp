@@ -3,22 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <ext/stdio_filebuf.h>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <sstream>
-#include <thread>
 #include <utility>
 
 #include "course/course_reader.h"
 #include "platform/regular_file.h"
+#include "platform/sha256.h"
 #include "world/golf_world.h"
 #include "world/shapes.h"
+#include "world/triangle_maker.h"
 
 namespace {
 
@@ -100,101 +98,31 @@ class CourseFileStream {
   std::istream in_{nullptr};
 };
 
-// The triangles of a course's triangle records, made in the records' order
-// and appended to the course. Working out a triangle's frames takes about as
-// long as reading its numbers, so on a large course they are made on a
-// second thread, a batch at a time, while the reading goes on; a course of
-// fewer than a batch's triangles is made on the reader's thread, when done()
-// is called. Nothing but this touches the list between add() and done().
-class TriangleMaker {
+// A stream's bytes passed on a block at a time, each block added to a hash
+// on its way to the reader.
+class HashingBuffer : public std::streambuf {
  public:
-  explicit TriangleMaker(std::vector<Triangle>& triangles) : triangles_(triangles) {}
-  ~TriangleMaker() {
-    if (!worker_.joinable()) return;
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      closing_ = true;
-    }
-    changed_.notify_all();
-    worker_.join();
-  }
-  TriangleMaker(const TriangleMaker&) = delete;
-  TriangleMaker& operator=(const TriangleMaker&) = delete;
-
-  // A triangle record's twelve numbers: three corners, then the colour.
-  void add(const float* numbers) {
-    std::array<float, 12> record;
-    std::copy(numbers, numbers + 12, record.begin());
-    filling_.push_back(record);
-    if (filling_.size() < kBatch) return;
-    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
-    std::unique_lock<std::mutex> lock(mutex_);
-    // A few batches ahead at most, whatever the reading's pace.
-    changed_.wait(lock, [this] { return queued_.size() < kQueued; });
-    queued_.push_back(std::move(filling_));
-    filling_ = Batch();
-    filling_.reserve(kBatch);
-    lock.unlock();
-    changed_.notify_all();
+  HashingBuffer(std::streambuf& source, platform::Sha256& hash) : source_(source), hash_(hash) {}
+  // Takes the rest of the source into the hash.
+  void drain() {
+    while (underflow() != traits_type::eof()) setg(eback(), egptr(), egptr());
   }
 
-  // Every triangle added so far is in the list, which is the caller's again;
-  // throws what making one threw.
-  void done() {
-    if (!worker_.joinable()) {
-      make(filling_);
-      filling_.clear();
-      return;
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!filling_.empty()) queued_.push_back(std::move(filling_));
-    filling_ = Batch();
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return queued_.empty() && !busy_; });
-    if (failed_) std::rethrow_exception(std::exchange(failed_, nullptr));
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const std::streamsize n =
+        source_.sgetn(block_.data(), static_cast<std::streamsize>(block_.size()));
+    if (n <= 0) return traits_type::eof();
+    hash_.add(block_.data(), static_cast<size_t>(n));
+    setg(block_.data(), block_.data(), block_.data() + n);
+    return traits_type::to_int_type(*gptr());
   }
 
  private:
-  static constexpr size_t kBatch = 4096, kQueued = 4;
-  using Batch = std::vector<std::array<float, 12>>;
-
-  void make(const Batch& batch) {
-    for (const std::array<float, 12>& n : batch) {
-      triangles_.emplace_back(tupleAt(&n[0]), tupleAt(&n[3]), tupleAt(&n[6]))
-          .setVisual(tupleAt(&n[9]));
-    }
-  }
-
-  void work() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [this] { return closing_ || !queued_.empty(); });
-      if (closing_) return;
-      Batch batch = std::move(queued_.front());
-      queued_.pop_front();
-      busy_ = true;
-      lock.unlock();
-      changed_.notify_all();
-      try {
-        // After a failure the reading is to end with it: the rest is dropped.
-        if (!failed_) make(batch);
-      } catch (...) {
-        failed_ = std::current_exception();
-      }
-      lock.lock();
-      busy_ = false;
-      changed_.notify_all();
-    }
-  }
-
-  std::vector<Triangle>& triangles_;
-  Batch filling_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Batch> queued_;
-  bool busy_ = false, closing_ = false;
-  std::exception_ptr failed_;
-  std::thread worker_;
+  std::streambuf& source_;
+  platform::Sha256& hash_;
+  std::vector<char> block_ = std::vector<char>(64 * 1024);
 };
 
 std::string shortNumber(float f) {
@@ -283,16 +211,21 @@ int courseFilePar(int fd) {
   return parOf(file);
 }
 
-bool GolfWorld::readFile(const std::string& filename, const std::string& loadingName) {
+bool GolfWorld::readFile(const std::string& filename, const std::string& loadingName,
+                         CourseFileRead* read) {
+  CourseFileStream file(filename);
+  if (!file.problem().empty()) {
+    if (read) {
+      read->problem = file.problem();
+    } else {
+      std::cerr << filename << ": cannot open the course file: " << file.problem() << "\n";
+    }
+    return false;
+  }
   clearCourse();
   if (hooks.loadTextures) hooks.loadTextures();
   for (const FixedCone& c : kFixedCones) addOutCone(c.base, c.toPeak, c.toRim, kFixedConeColor);
 
-  CourseFileStream file(filename);
-  if (!file.problem().empty()) {
-    std::cerr << filename << ": cannot open the course file: " << file.problem() << "\n";
-    return false;
-  }
   console() << "Loading from config file " << loadingName << std::endl;
   std::istream& in = file.in();
   const size_t expected = expectedTriangles(in);
@@ -304,7 +237,19 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
   in.clear();
   in.seekg(0);
   const size_t posts = triangles.size();
-  readCourseRecords(in, filename);
+  if (read && read->hash) {
+    // The hash is of the blocks the records are read from, and of the rest
+    // of the file past where a fault ended the reading: the very bytes the
+    // course is made of, however the file changes meanwhile.
+    platform::Sha256 sha256;
+    HashingBuffer hashing(*in.rdbuf(), sha256);
+    std::istream hashed(&hashing);
+    readCourseRecords(hashed, filename);
+    hashing.drain();
+    read->sha256 = sha256.hex();
+  } else {
+    readCourseRecords(in, filename);
+  }
   // Both are courses that can be played (a practice green, a file still being
   // written), but rarely what the author meant, so each is said once.
   if (triangles.size() == posts) {

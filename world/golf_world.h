@@ -53,6 +53,13 @@ std::string courseFileProblem(const std::string& filename);
 int courseFilePar(const std::string& filename);
 int courseFilePar(int fd);
 
+// What a round asks of a course file's reading besides the course.
+struct CourseFileRead {
+  bool hash = false;    // asked: the SHA-256 of the file's bytes as the reader read them
+  std::string sha256;   // that hash, once read
+  std::string problem;  // why the file could not be opened, said here instead
+};
+
 // The box that holds every corner of a course's triangles; for no triangles
 // `lo` lies above `hi` on every axis.
 struct CourseBox {
@@ -256,12 +263,13 @@ class GolfWorld {
   bool ballInHole() const { return inHole(ball); }
   bool inHole(const GolfBall& b) const;
 
-  // The course file (course_file.cpp). Reports a file that cannot be opened on
-  // standard error and returns false; the course then holds only the fixed cones.
-  // Also says there a course without a hole or without triangles of its own.
-  // The loading line names `loadingName`: config.txt for the single hole, the
-  // hole's own file in a round.
-  bool readFile(const std::string& filename, const std::string& loadingName = "config.txt");
+  // The course file (course_file.cpp), opened once. Reports a file that
+  // cannot be opened on standard error (or in `read`) and returns false,
+  // leaving the world as it was. Also says there a course without a hole or
+  // without triangles of its own. The loading line names `loadingName`:
+  // config.txt for the single hole, the hole's own file in a round.
+  bool readFile(const std::string& filename, const std::string& loadingName = "config.txt",
+                CourseFileRead* read = nullptr);
   // Reads the records of an open course file onto the course as it stands and
   // sets the ball's start and whether there is a hole; `filename` names the
   // file in messages.

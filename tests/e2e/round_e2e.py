@@ -605,13 +605,16 @@ def scenario_players(s, sim, fixtures, shots_dir):
           "the status line does not change with the player at the ball")
     save(shots_dir, tees[(3, 0)], "players_status_ann.png")
     save(shots_dir, tees[(3, 1)], "players_status_bob.png")
-    stop_game(s)
     # Each player's records are their own; a picked-up hole sets no best, and
     # a round with one neither a round's best nor a replay.
-    with open(os.path.join(data, "wraithputt", "records.txt")) as f:
-        kept = [line.split()[:2] for line in f if line.startswith(("hole ", "round "))]
-    check(sorted(kept) == sorted([["hole", "Ann"]] * 2 + [["hole", "Bob"]] * 3
-                                 + [["round", "Bob"]]), "the records file holds %s" % kept)
+    def records_kept(text):
+        return sorted(line.split()[:2] for line in text.splitlines()
+                      if line.startswith(("hole ", "round "))) \
+            == sorted([["hole", "Ann"]] * 2 + [["hole", "Bob"]] * 3 + [["round", "Bob"]])
+    wait_for_kept(os.path.join(data, "wraithputt", "records.txt"), records_kept,
+                  "the records are not each player's own")
+    wait_for_replays(os.path.join(data, "wraithputt", "replays"), 1)
+    stop_game(s)
     replays = os.listdir(os.path.join(data, "wraithputt", "replays"))
     check(len(replays) == 1, "the replays are %s, not one of Bob's" % replays)
     with open(os.path.join(data, "wraithputt", "replays", replays[0])) as f:
@@ -677,6 +680,33 @@ def scenario_options(s):
 # The solver's routes on the shipped round's first two holes (par 2 and 3).
 RECORD_ROUTES = [[(33, 13.0), (129, 31.5)], [(273, 37.5)]]
 RECORD_CARD = "Hole 1 par 2: 2%s\nHole 2 par 3: 1%s\nTotal par 5: 3%s\n"
+
+
+def wait_for_kept(path, kept, what, timeout=20):
+    """The text of the kept file `path` once `kept` holds of it: the game
+    writes its records and replays on a thread of their own, a moment after
+    the holing that makes them."""
+    deadline = time.time() + timeout
+    text = None
+    while True:
+        if os.path.exists(path):
+            with open(path) as f:
+                text = f.read()
+            if kept(text):
+                return text
+        if time.time() > deadline:
+            check(False, "%s; %s holds:\n%s" % (what, path, text))
+        time.sleep(0.1)
+
+
+def wait_for_replays(folder, count, timeout=20):
+    """The replays in `folder` once there are `count` of them."""
+    deadline = time.time() + timeout
+    while True:
+        replays = glob.glob(os.path.join(folder, "*.txt"))
+        if len(replays) >= count or time.time() > deadline:
+            return replays
+        time.sleep(0.1)
 
 
 def stop_game(s):
@@ -747,13 +777,16 @@ def scenario_records(s, sim, round_dir, shots_dir):
         save(shots_dir, holed, "records_new_best_hole%d.png" % number)
     s.wait_for_stdout(RECORD_CARD % (" (best 2)", " (best 1)", " (best 3)"), timeout=30)
     check(game_lines(s.read_stderr()) == [], "standard error:\n" + s.read_stderr())
-    records = open(os.path.join(data, "records.txt")).read().splitlines()
+    records = wait_for_kept(
+        os.path.join(data, "records.txt"),
+        lambda text: any(r.startswith("round ") for r in text.splitlines()),
+        "no record of the round").splitlines()
     check(records[0] == "wraithputt records 1", "records file:\n%s" % records)
     check(any(re.fullmatch(r"hole Ann%%20Lee %s 2 \S+ 33:13 129:31.5" % hashes[0], r)
               for r in records), "no record of hole 1 in:\n%s" % "\n".join(records))
     check(any(r.startswith("round Ann%20Lee 3 ") and r.endswith(" %s,%s" % tuple(hashes))
               for r in records), "no record of the round in:\n%s" % "\n".join(records))
-    replays = glob.glob(os.path.join(data, "replays", "*.txt"))
+    replays = wait_for_replays(os.path.join(data, "replays"), 1)
     check(len(replays) == 1 and re.fullmatch(r"\d{8}-\d{6}\.txt", os.path.basename(replays[0])),
           "replays: %s" % replays)
     r = subprocess.run([sim, "--replay", replays[0]], capture_output=True, text=True, timeout=120)
@@ -804,6 +837,8 @@ def scenario_records(s, sim, round_dir, shots_dir):
     s.args = [names[1]]
     s.start_game()
     s.wait_for(status_shown, "no status line after the corrupt records file", timeout=60)
+    # Moved aside on the writer thread, as the round starts.
+    wait_for_kept(path, lambda text: text == "wraithputt records 1\n", "no fresh records file")
     err = game_lines(s.read_stderr())
     bad = glob.glob(path + ".bad-*")
     check(len(bad) == 1 and open(bad[0], "rb").read() == b"\x00\xffnot records\n",
