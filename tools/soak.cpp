@@ -1,6 +1,7 @@
 // wraithputt-soak: plays many random shots with the game's own time step and
 // watches every step for what must never happen:
-//   - a shot that does not end (rest, holed or out) within --max-steps steps;
+//   - a shot that does not end (rest, holed, out, or stopped where it lies at
+//     the game's limit of MAX_SHOT_STEPS) within --max-steps steps;
 //   - a position, velocity or spin that is not finite;
 //   - a ball that starts a step at least a radius in front of a face and ends
 //     it behind that face, within its outline (tunnelling);
@@ -130,7 +131,7 @@ class NullBuffer : public std::streambuf {
 };
 
 struct Tally {
-  long shots = 0, rest = 0, holed = 0, out = 0, faults = 0, steps = 0, longest = 0;
+  long shots = 0, rest = 0, holed = 0, out = 0, stopped = 0, faults = 0, steps = 0, longest = 0;
   void add(const soak::ShotResult& r) {
     ++shots;
     steps += r.steps;
@@ -145,13 +146,17 @@ struct Tally {
       case soak::Outcome::Out:
         ++out;
         break;
+      case soak::Outcome::Stopped:
+        ++stopped;
+        break;
       case soak::Outcome::Fault:
         ++faults;
         break;
     }
   }
   void add(const Tally& t) {
-    shots += t.shots, rest += t.rest, holed += t.holed, out += t.out, faults += t.faults;
+    shots += t.shots, rest += t.rest, holed += t.holed, out += t.out, stopped += t.stopped;
+    faults += t.faults;
     steps += t.steps, longest = std::max(longest, t.longest);
   }
 };
@@ -248,9 +253,9 @@ void playGenerated(const Options& o, long total, bool railed, Tally& runTally, R
 
 void summary(const char* what, const Tally& t, double seconds) {
   std::printf(
-      "%s: %ld shots (%ld rest, %ld holed, %ld out, %ld faults), %ld steps, longest shot %ld "
-      "steps, %.1f s\n",
-      what, t.shots, t.rest, t.holed, t.out, t.faults, t.steps, t.longest, seconds);
+      "%s: %ld shots (%ld rest, %ld holed, %ld out, %ld stopped, %ld faults), %ld steps, longest "
+      "shot %ld steps, %.1f s\n",
+      what, t.shots, t.rest, t.holed, t.out, t.stopped, t.faults, t.steps, t.longest, seconds);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 //   wraithputt-sim --check FILE... [--grid coarse|full]
 //
 // Standard output carries one JSON object per line: with --trace one per step,
-// and one per shot with its outcome ("rest", "holed", "out" or "timeout").
+// and one per shot with its outcome ("rest", "holed", "out", "stopped" where
+// the game stops a ball still rolling after MAX_SHOT_STEPS, or "timeout" past
+// --max-steps).
 //
 // --solve plays every aim the player can set from the start (angles 0, 3, ...,
 // 357 times powers 0.5, 1.0, ..., 40) on every core and prints the shots that
@@ -243,19 +245,24 @@ int main(int argc, char** argv) {
     }
 
     long steps = 0;
-    bool out = false;
+    bool out = false, stopped = false;
     while (!world.paused && steps < options.maxSteps) {
       world.timeStep();
       ++steps;
       ++step;
       out = world.wentOutOfBounds;
+      stopped = world.stoppedAtLimit;
       if (options.trace) {
         std::printf("{\"step\":%ld,\"position\":%s,\"velocity\":%s,\"spin\":%s}\n", step,
                     vec(world.ball.position).c_str(), vec(world.ball.velocity).c_str(),
                     vec(world.ball.spin).c_str());
       }
     }
-    const char* outcome = world.won ? "holed" : out ? "out" : world.paused ? "rest" : "timeout";
+    const char* outcome = world.won      ? "holed"
+                          : out          ? "out"
+                          : stopped      ? "stopped"
+                          : world.paused ? "rest"
+                                         : "timeout";
     std::printf("{\"shot\":%d,\"outcome\":\"%s\",\"steps\":%ld,\"strokes\":%d,\"position\":%s}\n",
                 shotNumber, outcome, steps, world.strokes, vec(world.ball.position).c_str());
   }

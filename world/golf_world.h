@@ -85,10 +85,14 @@ constexpr float OUT_OF_BOUNDS_DEPTH = 20.0f;
 // farther away; above it, it comes back, but a full-power shot (40 units a
 // second, against gravity of 10) climbs at most 80 units.
 constexpr float OUT_OF_BOUNDS_MARGIN = 100.0f;
-// A shot that has not ended after this many steps (120 s of play) is out of
-// bounds too, so that however the ball moves the player gets the keys back.
-// The longest shot the soak has seen took 63 s.
+// A shot that has not ended after this many steps (120 s of play) ends, so
+// that however the ball moves the player gets the keys back: a ball still on
+// the course stops where it is (a slow roll down a long gentle slope) and is
+// played on from there with no stroke added; one outside it is out of bounds.
 constexpr int MAX_SHOT_STEPS = 12000;
+// What the console says when a shot stops at that limit.
+inline constexpr const char* kStoppedAtLimitLine =
+    "The ball stops where it is: the shot has rolled for 120 seconds";
 // A step ends after this many sub-steps even if contacts keep coming; an
 // ordinary step needs one, a bounce two, a corner a few more.
 constexpr int MAX_SUB_STEPS = 100;
@@ -155,6 +159,9 @@ class GolfWorld {
   // Set by a step that brought the ball back from out of bounds; cleared by
   // the next step.
   bool wentOutOfBounds = false;
+  // Set by a step that stopped the ball where it was at MAX_SHOT_STEPS;
+  // cleared by the next step.
+  bool stoppedAtLimit = false;
   // Whether the last step's sub-steps left the ball's position, velocity and
   // spin finite: told before an out-of-bounds ball is brought back, which
   // makes it finite again.
