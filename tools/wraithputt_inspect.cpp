@@ -100,7 +100,10 @@ bool inspectCourse(const char* file, std::string& line) {
   GolfWorld::hooks.console = &nowhere;
   GolfWorld world;
   if (!world.readFile(file)) {
-    line = "refused: cannot open the course file";
+    // The reader has said why on standard error, with the line.
+    line = courseFileProblem(file).empty()
+               ? "refused: the course is not read (the reason is on standard error)"
+               : "refused: cannot open the course file";
     return false;
   }
   line = "course " + std::to_string(world.triangles.size()) + " triangles, " +

@@ -64,6 +64,23 @@ int coordinateCount(CourseRecordKind kind) {
   return 0;
 }
 
+// How many triangles a record adds to the course.
+size_t trianglesOf(const CourseRecord& r) {
+  constexpr size_t kConeTriangles = 36, kHoleTriangles = 108;
+  Tuple axis;
+  switch (r.kind) {
+    case CourseRecordKind::Triangle:
+      return 1;
+    case CourseRecordKind::InCone:
+    case CourseRecordKind::OutCone:
+      return coneAxis(tupleAt(r.numbers + 3), tupleAt(r.numbers + 6), axis) ? kConeTriangles : 0;
+    case CourseRecordKind::Hole:
+      return kHoleTriangles;
+    default:
+      return 0;
+  }
+}
+
 bool isPar(float n) {
   return n >= kParMin && n <= kParMax && n == std::floor(n);
 }
@@ -295,15 +312,25 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
   console() << "Loading from config file " << loadingName << std::endl;
   std::istream& in = file.in();
   const size_t expected = expectedTriangles(in);
+  // A course that may pass the limit is refused at the record that does; it
+  // is not worth a reservation first.
   try {
-    triangles.reserve(triangles.size() + expected);
+    if (expected <= maxTriangles - std::min(triangles.size(), maxTriangles)) {
+      triangles.reserve(triangles.size() + expected);
+    }
   } catch (const std::exception&) {
     // The list then grows as it is read.
   }
   in.clear();
   in.seekg(0);
   const size_t posts = triangles.size();
-  readCourseRecords(in, filename);
+  if (!readCourseRecords(in, filename)) {
+    // Said with its line; what was made is let go, down to the posts.
+    hasHole = false;
+    clearCourse();
+    for (const FixedCone& c : kFixedCones) addOutCone(c.base, c.toPeak, c.toRim, kFixedConeColor);
+    return false;
+  }
   // Both are courses that can be played (a practice green, a file still being
   // written), but rarely what the author meant, so each is said once.
   if (triangles.size() == posts) {
@@ -326,7 +353,24 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
   return true;
 }
 
-void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename) {
+bool GolfWorld::readCourseRecords(std::istream& in, const std::string& filename) {
+  const size_t before = triangles.size();
+  try {
+    return readRecords(in, filename);
+  } catch (const std::bad_alloc&) {
+    // The maker has stopped its worker on the way out: the list is ours.
+    std::cerr << filename << ": there is not enough memory for the course's triangles ("
+              << triangles.size() - std::min(before, triangles.size())
+              << " made); the course is not read\n";
+    triangles.erase(
+        triangles.begin() + static_cast<std::ptrdiff_t>(std::min(before, triangles.size())),
+        triangles.end());
+    triangles.shrink_to_fit();
+    return false;
+  }
+}
+
+bool GolfWorld::readRecords(std::istream& in, const std::string& filename) {
   Tuple startPosition(0, 0, 0);
   const Tuple startVelocity(0, 0, 0);
   holePar = 0;
@@ -335,6 +379,8 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
   CourseReader reader(in, filename, std::cerr);
   TriangleMaker maker(triangles);
   const size_t before = triangles.size();
+  // The triangles the course will hold once the records read so far are made.
+  size_t made = before;
   CourseRecord r;
   while (reader.next(r)) {
     const float* n = r.numbers;
@@ -348,6 +394,16 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
                     "records too far out");
       continue;
     }
+    const size_t adds = trianglesOf(r);
+    if (adds > maxTriangles - std::min(made, maxTriangles)) {
+      reader.report(r.line, "the " + std::string(kindName(r.kind)) +
+                                " record takes the course past " + std::to_string(maxTriangles) +
+                                " triangles, the most the game plays; the course is not read");
+      maker.done();
+      triangles.erase(triangles.begin() + static_cast<std::ptrdiff_t>(before), triangles.end());
+      return false;
+    }
+    made += adds;
     // Cones and holes add triangles of their own, after those before them.
     if (r.kind == CourseRecordKind::InCone || r.kind == CourseRecordKind::OutCone ||
         r.kind == CourseRecordKind::Hole) {
@@ -417,4 +473,5 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
   maker.done();
   if (triangles.size() != before) courseChanged();
   setBallStart(startPosition, startVelocity);
+  return true;
 }

@@ -67,6 +67,13 @@ CourseBox boxAround(const std::vector<Triangle>& triangles);
 // (tools/far_soak.py).
 constexpr float COURSE_COORDINATE_LIMIT = 1e4f;
 
+// The most triangles a course may make (its records', the four posts', its
+// cones' and its hole's): a course that would pass it is refused, naming the
+// record that does. On two cores a course of a million plays at 50 frames a
+// second in real time and peaks at 640 MB; two million take 1.2 GB, what a
+// machine of 2 GB can still give the game (docs/robustness.md).
+constexpr size_t COURSE_TRIANGLE_LIMIT = 2'000'000;
+
 constexpr float PADDLE_SPEED = 0.08f;
 constexpr float AIM_POWER_MAX = 40.0f;
 constexpr float AIM_POWER_INC = 0.5f;
@@ -172,6 +179,8 @@ class GolfWorld {
   // sub-steps the last step took.
   int maxSubSteps = MAX_SUB_STEPS;
   int lastSubSteps = 0;
+  // The triangle limit the course reader holds the course to (tests lower it).
+  size_t maxTriangles = COURSE_TRIANGLE_LIMIT;
 
   // What a round keeps on the hole beside the ball.
   // The wraith: a second ball that plays a best's strokes on the same course,
@@ -248,7 +257,8 @@ class GolfWorld {
   bool ballInHole() const { return inHole(ball); }
   bool inHole(const GolfBall& b) const;
 
-  // The course file (course_file.cpp). Reports a file that cannot be opened on
+  // The course file (course_file.cpp). Reports a file that cannot be opened or
+  // is refused (more than maxTriangles, or more than the memory holds) on
   // standard error and returns false; the course then holds only the fixed cones.
   // Also says there a course without a hole or without triangles of its own.
   // The loading line names `loadingName`: config.txt for the single hole, the
@@ -256,8 +266,10 @@ class GolfWorld {
   bool readFile(const std::string& filename, const std::string& loadingName = "config.txt");
   // Reads the records of an open course file onto the course as it stands and
   // sets the ball's start and whether there is a hole; `filename` names the
-  // file in messages.
-  void readCourseRecords(std::istream& in, const std::string& filename);
+  // file in messages. False, said with the line, when the course would pass
+  // maxTriangles or its triangles cannot be allocated: the course is then as
+  // it stood before.
+  bool readCourseRecords(std::istream& in, const std::string& filename);
 
   // Shape builders (shapes.cpp).
   void addTriangle(Triangle t);
@@ -349,6 +361,8 @@ class GolfWorld {
   std::vector<LoggedContact>* contactLog = nullptr;
   PlayMode* mode_ = nullptr;
 
+  // readCourseRecords, which lets an allocation failure through.
+  bool readRecords(std::istream& in, const std::string& filename);
   // Empties the course, its memory too: the hole after one of a million
   // triangles may be small.
   void clearCourse();
