@@ -11,6 +11,8 @@ namespace {
 // How long a replayed stroke's aim shows before it is shot.
 constexpr int32_t kReplayAimMillis = 900;
 
+constexpr const char* kStrokesRanOutLine = "The replay's strokes ran out before the ball dropped";
+
 std::vector<std::string> filesOf(const Replay& replay) {
   std::vector<std::string> files;
   for (const Replay::Hole& h : replay.holes) files.push_back(h.file);
@@ -46,7 +48,13 @@ void ReplayRound::tick(GolfWorld& world, int32_t now) {
   if (!world.paused || world.won) return;
   const Replay::Hole& h = replayHoles_[current()];
   const size_t stroke = static_cast<size_t>(world.strokes);
-  if (stroke >= h.shots.size()) return;
+  if (stroke >= h.shots.size()) {
+    // The ball rests short of the hole with no stroke left to play: nothing
+    // the player may do would end the hole. It ends as a ball picked up.
+    strokesRanOut_ = true;
+    world.pickUp();
+    return;
+  }
   if (aimShownSince_ < 0) {
     world.aimAngle = h.shots[stroke].angle;
     world.aimPower = h.shots[stroke].power;
@@ -57,6 +65,18 @@ void ReplayRound::tick(GolfWorld& world, int32_t now) {
     aimShownSince_ = -1;
     world.shoot();
   }
+}
+
+std::optional<OverlayTexts> ReplayRound::overlay(const GolfWorld& world) const {
+  std::optional<OverlayTexts> texts = GolfRound::overlay(world);
+  if (texts && world.won && strokesRanOut_) {
+    texts->holedLines.insert(texts->holedLines.begin(), kStrokesRanOutLine);
+  }
+  return texts;
+}
+
+int ReplayRound::pickedUpStrokes(const GolfWorld& world) const {
+  return world.strokes;
 }
 
 std::unique_ptr<ReplayRound> startReplay(GolfWorld& world, const Replay& replay,

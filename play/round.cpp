@@ -157,7 +157,7 @@ void GolfRound::holed(const GolfWorld& world) {
   RoundPlayer& player = players_[atBall()];
   RoundPlayer::Hole& mine = player.holes[current_];
   mine.pickedUp = world.pickedUp;
-  mine.strokes = world.pickedUp ? strokeLimit() + 1 : world.strokes;
+  mine.strokes = world.pickedUp ? pickedUpStrokes(world) : world.strokes;
   mine.shots = world.shots;
   mine.outcomes = world.outcomes;
   const std::string& hash = holes_[current_].hash;
@@ -224,6 +224,10 @@ void GolfRound::next(GolfWorld& world) {
     current_ = holes_.size() - 1;
     printScorecard(world);
   }
+}
+
+int GolfRound::pickedUpStrokes(const GolfWorld&) const {
+  return strokeLimit() + 1;
 }
 
 int GolfRound::strokeLimit() const {
