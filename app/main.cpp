@@ -12,9 +12,12 @@
 
 #include "app/command_line.h"
 #include "app/step_gate.h"
+#include "app/window_geometry.h"
 #include "draw/gl_setup.h"
 #include "draw/textures.h"
 #include "platform/data_files.h"
+#include "platform/printable_text.h"
+#include "platform/standard_streams.h"
 #include "play/replay_round.h"
 #include "play/round_start.h"
 #include "world/golf_world.h"
@@ -87,6 +90,9 @@ void golfmouse(int button, int state, int x, int y) {
 }
 
 int main(int argc, char** argv) {
+  // Before anything opens: a descriptor 0, 1 or 2 left closed (`>&-`) would
+  // go to the display's socket, and the console lines with it.
+  platform::openClosedStandardStreams();
   // The console lines are a courtesy: a closed standard output (the game
   // piped into `head`, a terminal gone) must not end the round. Writes then
   // fail quietly instead of raising SIGPIPE.
@@ -100,7 +106,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (commandLine.action == CommandLine::Action::Refuse) {
-    std::cerr << "wraithputt: " << commandLine.problem << '\n' << kUsage;
+    // The problem quotes what was typed: control bytes in it are not the terminal's.
+    std::cerr << "wraithputt: " << platform::printableText(commandLine.problem) << '\n' << kUsage;
     return 2;
   }
   // A replay is read before the window opens: one that cannot be read ends
@@ -109,7 +116,8 @@ int main(int argc, char** argv) {
   if (!commandLine.replay.empty()) {
     std::string problem;
     if (!readReplayFile(commandLine.replay, replay, problem)) {
-      std::cerr << "wraithputt: " << commandLine.replay << ": " << problem << '\n';
+      std::cerr << "wraithputt: " << platform::printableText(commandLine.replay) << ": " << problem
+                << '\n';
       return 2;
     }
     if (!commandLine.files.empty()) {
@@ -125,8 +133,17 @@ int main(int argc, char** argv) {
   int glutArgc = static_cast<int>(glutStrings.size());
 
   // Before glutInit, so that a -geometry on the command line overrides it.
-  glutInitWindowSize(600, 600);
+  glutInitWindowSize(kWindowWidth, kWindowHeight);
   glutInit(&glutArgc, glutArgv.data());
+  // The screen is known once GLUT has opened the display.
+  if (const std::optional<WindowGeometry> geometry = geometryAmong(commandLine.glutArgs)) {
+    const std::string problem =
+        windowSizeProblem(*geometry, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    if (!problem.empty()) {
+      std::cerr << "wraithputt: " << problem << '\n';
+      return 2;
+    }
+  }
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
   glutCreateWindow("Wraithputt");
   glutDisplayFunc(display);

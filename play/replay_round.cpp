@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "platform/printable_text.h"
 #include "platform/sha256.h"
 #include "play/follow.h"
 #include "world/golf_world.h"
@@ -85,7 +86,8 @@ std::unique_ptr<ReplayRound> startReplay(GolfWorld& world, const Replay& replay,
     const Replay::Hole& h = replay.holes[i];
     const std::string hash = platform::sha256HexOfFile(h.file);
     if (!hash.empty() && hash != h.hash) {
-      errors << "wraithputt: hole " << i + 1 << ": the course file " << h.file
+      errors << "wraithputt: hole " << i + 1 << ": the course file "
+             << platform::printableText(h.file)
              << " is not the one played (its hash differs); its strokes may go otherwise\n";
     }
   }

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/data_files.h"
+#include "platform/printable_text.h"
 #include "platform/regular_file.h"
 #include "platform/sha256.h"
 #include "play/follow.h"
@@ -58,8 +59,8 @@ GolfRound::GolfRound(const std::vector<std::string>& files, std::ostream& errors
     std::string problem;
     const int fd = platform::openRegularFile(file.c_str(), problem);
     if (fd < 0) {
-      errors << file << ": cannot open the course file: " << problem << "; the hole is skipped"
-             << std::endl;
+      errors << platform::printableText(file) << ": cannot open the course file: " << problem
+             << "; the hole is skipped" << std::endl;
       continue;
     }
     const bool hold = holes_.size() < kHeldOpen;
@@ -113,8 +114,9 @@ bool GolfRound::start(GolfWorld& world, size_t index) {
     // as it stands: the hole just holed stays on the screen.
     const std::string problem = courseFileProblem(holes_[i].file);
     if (!problem.empty()) {
-      std::cerr << holes_[i].file << ": cannot open the course file: " << problem << "; hole "
-                << i + 1 << " is left out\n";
+      std::cerr << platform::printableText(holes_[i].file)
+                << ": cannot open the course file: " << problem << "; hole " << i + 1
+                << " is left out\n";
     }
     // The hash is worked out beside the reading: on a course of a million
     // triangles either takes most of a second before the first frame.

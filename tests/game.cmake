@@ -27,7 +27,8 @@ if(Python3_FOUND)
   if(WRAITHPUTT_GAME)
     set(wp_e2e_scenarios
       console power_bar rolling holed mouse_look resize sound sound_replaced no_audio_device
-      window_close closed_output no_course with_assets scenery)
+      window_close closed_output no_course with_assets scenery closed_descriptors geometry
+      printable)
     foreach(scenario ${wp_e2e_scenarios})
       add_test(NAME e2e_${scenario}
         COMMAND Python3::Interpreter ${wp_e2e_script} --scenario ${scenario}

@@ -42,6 +42,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/printable_text.h"
+#include "tools/tool_output.h"
 #include "world/step_probe.h"
 
 namespace {
@@ -63,13 +65,15 @@ struct Options {
 };
 
 [[noreturn]] void usage(const std::string& problem) {
-  if (!problem.empty()) std::fprintf(stderr, "wraithputt-soak: %s\n", problem.c_str());
+  if (!problem.empty()) {
+    std::fprintf(stderr, "wraithputt-soak: %s\n", platform::printableText(problem).c_str());
+  }
   std::fprintf(problem.empty() ? stdout : stderr,
                "usage: wraithputt-soak [--seed N] [--shipped N] [--random N] [--railed N]\n"
                "                       [--course FILE] [--threads N] [--max-steps N]\n"
                "                       [--every-triangle]\n"
                "       wraithputt-soak [--seed N] --dump K | --dump-railed K\n");
-  std::exit(problem.empty() ? 0 : 2);
+  std::exit(tool_output::end(problem.empty() ? 0 : 2));
 }
 
 long wholeNumber(const std::string& option, const char* text, long least) {
@@ -258,9 +262,7 @@ void summary(const char* what, const Tally& t, double seconds) {
       what, t.shots, t.rest, t.holed, t.out, t.stopped, t.faults, t.steps, t.longest, seconds);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int soakMain(int argc, char** argv) {
   const Options o = parseOptions(argc, argv);
   if (o.dump >= 0) {
     const uint64_t k = static_cast<uint64_t>(o.dump);
@@ -321,4 +323,11 @@ int main(int argc, char** argv) {
   std::printf("findings: %zu (seed %llu, %u threads)\n", run.findings.size(),
               static_cast<unsigned long long>(o.seed), threads);
   return run.findings.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tool_output::begin("wraithputt-soak");
+  return tool_output::end(soakMain(argc, argv));
 }

@@ -37,10 +37,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/printable_text.h"
 #include "tools/course_check.h"
 #include "tools/shot_grid.h"
 #include "tools/sim_json.h"
 #include "tools/sim_replay.h"
+#include "tools/tool_output.h"
 #include "world/golf_world.h"
 
 namespace {
@@ -69,14 +71,16 @@ struct Options {
 // With a problem: says what is wrong and the usage on standard error, exit 2.
 // Without one (--help): the usage on standard output, exit 0.
 [[noreturn]] void usage(const std::string& problem) {
-  if (!problem.empty()) std::fprintf(stderr, "wraithputt-sim: %s\n", problem.c_str());
+  if (!problem.empty()) {
+    std::fprintf(stderr, "wraithputt-sim: %s\n", platform::printableText(problem).c_str());
+  }
   std::fprintf(problem.empty() ? stdout : stderr,
                "usage: wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...\n"
                "                      [--trace] [--max-steps N]\n"
                "       wraithputt-sim [--course FILE] [--max-steps N] --solve [--strokes N]\n"
                "       wraithputt-sim [--max-steps N] --replay FILE\n"
                "       wraithputt-sim --check FILE... [--grid coarse|full]\n");
-  std::exit(problem.empty() ? 0 : 2);
+  std::exit(tool_output::end(problem.empty() ? 0 : 2));
 }
 
 // Exactly `count` finite numbers separated by commas.
@@ -181,7 +185,7 @@ int solveRoute(const Options& options) {
   std::vector<shot_grid::ShotResult> route;
   if (!shot_grid::findRoute(options.course, search, route)) {
     std::fprintf(stderr, "wraithputt-sim: no route of at most %d strokes found on %s\n",
-                 options.strokes, options.course.c_str());
+                 options.strokes, platform::printableText(options.course).c_str());
     return 1;
   }
   int stroke = 0;
@@ -210,9 +214,7 @@ int solve(const Options& options) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   Options options = parseOptions(argc, argv);
   if (options.check) return course_check::run(options.checkFiles, options.checkOptions);
   if (options.solve) return solve(options);
@@ -267,4 +269,11 @@ int main(int argc, char** argv) {
                 shotNumber, outcome, steps, world.strokes, vec(world.ball.position).c_str());
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tool_output::begin("wraithputt-sim");
+  return tool_output::end(run(argc, argv));
 }

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "course/course_reader.h"
+#include "platform/printable_text.h"
 #include "platform/regular_file.h"
 #include "world/golf_world.h"
 #include "world/shapes.h"
@@ -304,12 +305,14 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
   if (hooks.loadTextures) hooks.loadTextures();
   for (const FixedCone& c : kFixedCones) addOutCone(c.base, c.toPeak, c.toRim, kFixedConeColor);
 
+  // A name with control bytes is not the terminal's to obey.
+  const std::string shown = platform::printableText(filename);
   CourseFileStream file(filename);
   if (!file.problem().empty()) {
-    std::cerr << filename << ": cannot open the course file: " << file.problem() << "\n";
+    std::cerr << shown << ": cannot open the course file: " << file.problem() << "\n";
     return false;
   }
-  console() << "Loading from config file " << loadingName << std::endl;
+  console() << "Loading from config file " << platform::printableText(loadingName) << std::endl;
   std::istream& in = file.in();
   const size_t expected = expectedTriangles(in);
   // A course that may pass the limit is refused at the record that does; it
@@ -334,10 +337,10 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
   // Both are courses that can be played (a practice green, a file still being
   // written), but rarely what the author meant, so each is said once.
   if (triangles.size() == posts) {
-    std::cerr << filename << ": the course has no triangle of its own, only the four posts\n";
+    std::cerr << shown << ": the course has no triangle of its own, only the four posts\n";
   }
   if (!hasHole) {
-    std::cerr << filename << ": the course has no hole record: the ball can rest but never drop\n";
+    std::cerr << shown << ": the course has no hole record: the ball can rest but never drop\n";
   }
   // Nothing out there stops the ball, and it is brought back to where it
   // started: the author has most likely mistyped a number.
@@ -346,7 +349,7 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
   const float r = BALL_RADIUS;
   if (!(s.x >= box.lo.x - r && s.x <= box.hi.x + r && s.y >= box.lo.y - r && s.y <= box.hi.y + r &&
         s.z >= box.lo.z - r && s.z <= box.hi.z + r)) {
-    std::cerr << filename << ": the ball starts at " << point(s)
+    std::cerr << shown << ": the ball starts at " << point(s)
               << ", outside the course, which spans " << point(box.lo) << " to " << point(box.hi)
               << "\n";
   }
@@ -359,7 +362,8 @@ bool GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
     return readRecords(in, filename);
   } catch (const std::bad_alloc&) {
     // The maker has stopped its worker on the way out: the list is ours.
-    std::cerr << filename << ": there is not enough memory for the course's triangles ("
+    std::cerr << platform::printableText(filename)
+              << ": there is not enough memory for the course's triangles ("
               << triangles.size() - std::min(before, triangles.size())
               << " made); the course is not read\n";
     triangles.erase(
@@ -376,7 +380,7 @@ bool GolfWorld::readRecords(std::istream& in, const std::string& filename) {
   holePar = 0;
   startView.reset();
   hasHole = false;
-  CourseReader reader(in, filename, std::cerr);
+  CourseReader reader(in, platform::printableText(filename), std::cerr);
   TriangleMaker maker(triangles);
   const size_t before = triangles.size();
   // The triangles the course will hold once the records read so far are made.
