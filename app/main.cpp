@@ -2,7 +2,7 @@
 // state of their own; each fetches the world and forwards to it.
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/leak_check.h"
 #include "app/step_gate.h"
 #include "app/window_geometry.h"
 #include "draw/gl_setup.h"
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
   // Before glutInit, so that a -geometry on the command line overrides it.
   glutInitWindowSize(kWindowWidth, kWindowHeight);
   glutInit(&glutArgc, glutArgv.data());
+  // Registered after GLUT's own exit handler, so run before it.
+  std::atexit(checkLeaksNow);
   // The screen is known once GLUT has opened the display.
   if (const std::optional<WindowGeometry> geometry = geometryAmong(commandLine.glutArgs)) {
     const std::string problem =
@@ -152,6 +155,8 @@ int main(int argc, char** argv) {
   glutKeyboardFunc(golfkeyboard);
   glutSpecialFunc(golfkeyboard2);
   glutMouseFunc(golfmouse);
+  // GLUT closes the display before it ends the game (app/leak_check.h).
+  glutCloseFunc(checkLeaksNow);
   setFixedGlState();
 
   // The world loads its textures and scenery only when asked: the headless
