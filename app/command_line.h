@@ -13,8 +13,11 @@
 // -indirect, -gldebug, -sync) are handed on to glutInit; any other word that
 // begins with '-' is an unknown option. After "--" every word is a file.
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/window_geometry.h"
 
 struct CommandLine {
   enum class Action { Play, Help, Refuse };
@@ -186,8 +189,18 @@ inline CommandLine readCommandLine(int argc, const char* const* argv) {
         c.problem = "the option " + arg + " needs a value";
         return c;
       }
+      std::string value = argv[++i];
+      if (arg == "-geometry") {
+        std::string problem;
+        const std::optional<WindowGeometry> geometry = readWindowGeometry(value, problem);
+        if (!geometry && c.action != CommandLine::Action::Refuse) {
+          c.action = CommandLine::Action::Refuse;
+          c.problem = problem;
+        }
+        if (geometry) value = glutGeometry(*geometry);
+      }
       c.glutArgs.push_back(arg);
-      c.glutArgs.push_back(argv[++i]);
+      c.glutArgs.push_back(value);
     } else if (arg == "-iconic" || arg == "-direct" || arg == "-indirect" || arg == "-gldebug" ||
                arg == "-sync") {
       c.glutArgs.push_back(arg);

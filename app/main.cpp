@@ -2,7 +2,7 @@
 // state of their own; each fetches the world and forwards to it.
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/leak_check.h"
 #include "app/step_gate.h"
+#include "app/window_geometry.h"
 #include "draw/gl_setup.h"
 #include "draw/textures.h"
 #include "platform/data_files.h"
 #include "platform/input.h"
+#include "platform/printable_text.h"
+#include "platform/standard_streams.h"
 #include "play/replay_round.h"
 #include "play/round_start.h"
 #include "world/golf_world.h"
@@ -93,6 +97,9 @@ void golfmouse(int button, int state, int x, int y) {
 }
 
 int main(int argc, char** argv) {
+  // Before anything opens: a descriptor 0, 1 or 2 left closed (`>&-`) would
+  // go to the display's socket, and the console lines with it.
+  platform::openClosedStandardStreams();
   // The console lines are a courtesy: a closed standard output (the game
   // piped into `head`, a terminal gone) must not end the round. Writes then
   // fail quietly instead of raising SIGPIPE.
@@ -106,7 +113,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (commandLine.action == CommandLine::Action::Refuse) {
-    std::cerr << "wraithputt: " << commandLine.problem << '\n' << kUsage;
+    // The problem quotes what was typed: control bytes in it are not the terminal's.
+    std::cerr << "wraithputt: " << platform::printableText(commandLine.problem) << '\n' << kUsage;
     return 2;
   }
   // A replay is read before the window opens: one that cannot be read ends
@@ -115,7 +123,8 @@ int main(int argc, char** argv) {
   if (!commandLine.replay.empty()) {
     std::string problem;
     if (!readReplayFile(commandLine.replay, replay, problem)) {
-      std::cerr << "wraithputt: " << commandLine.replay << ": " << problem << '\n';
+      std::cerr << "wraithputt: " << platform::printableText(commandLine.replay) << ": " << problem
+                << '\n';
       return 2;
     }
     if (!commandLine.files.empty()) {
@@ -131,8 +140,19 @@ int main(int argc, char** argv) {
   int glutArgc = static_cast<int>(glutStrings.size());
 
   // Before glutInit, so that a -geometry on the command line overrides it.
-  glutInitWindowSize(600, 600);
+  glutInitWindowSize(kWindowWidth, kWindowHeight);
   glutInit(&glutArgc, glutArgv.data());
+  // Registered after GLUT's own exit handler, so run before it.
+  std::atexit(checkLeaksNow);
+  // The screen is known once GLUT has opened the display.
+  if (const std::optional<WindowGeometry> geometry = geometryAmong(commandLine.glutArgs)) {
+    const std::string problem =
+        windowSizeProblem(*geometry, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    if (!problem.empty()) {
+      std::cerr << "wraithputt: " << problem << '\n';
+      return 2;
+    }
+  }
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
   glutCreateWindow("Wraithputt");
   glutDisplayFunc(display);
@@ -142,6 +162,8 @@ int main(int argc, char** argv) {
   glutSpecialFunc(golfkeyboard2);
   glutSpecialUpFunc(golfkeyboard2up);
   glutMouseFunc(golfmouse);
+  // GLUT closes the display before it ends the game (app/leak_check.h).
+  glutCloseFunc(checkLeaksNow);
   setFixedGlState();
 
   // The world loads its textures and scenery only when asked: the headless

@@ -140,6 +140,18 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 12; ++i) far += "\x1b[2J\x07 \xc3\xa9\n";
   ok &= write(course, "far_no_hole.txt", text(far.c_str()));
 
+  // Blocks that, repeated to 256 KiB, make courses of thousands of triangles:
+  // triangles alone, cones and a hole among them, and cones past the limit.
+  const fs::path large = root / "fuzz_course_large";
+  ok &= write(large, "triangle.txt", text("t 0 0 0 0 0 1 1 0 0 0.2 0.6 0.2\n"));
+  ok &= write(large, "mixed.txt",
+              text("t 0 0 0 0 0 1 1 0 0 0.2 0.6 0.2\nt 1 0 0 1 0 1 2 0 0 1 1 1\n"
+                   "t 2 0 0 2 0 1 3 0 0 1 1 1 remark\nt 3 0 0 3 0 1 4 0 0 1 1 1\n"
+                   "o 8 0 8 0 3 0 1 0 0 0.1 0.1 0.1\nt 4 0 0 4 0 1 5 0 0 1 1 1\n"
+                   "t 5 0 0 5 0 1 6 0 0 1 1 1\nt 6 0 0 6 0 1 7 0 0 1 1 1\n"
+                   "t 7 0 0 7 0 1 8 0 0 1 1 1\nh 4 0 4 1 0 0\nballp 1 0.25 1\n"));
+  ok &= write(large, "cones.txt", text("o 0 0 0 0 1 0 1 0 0 1 1 1\n"));
+
   const fs::path records = root / "fuzz_records";
   const std::string hash(64, 'a');
   ok &= write(records, "records.txt",

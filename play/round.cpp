@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/data_files.h"
+#include "platform/printable_text.h"
 #include "platform/regular_file.h"
 #include "platform/writer_thread.h"
 #include "play/follow.h"
@@ -52,8 +53,8 @@ GolfRound::GolfRound(const std::vector<std::string>& files, std::ostream& errors
     std::string problem;
     const int fd = platform::openRegularFile(file.c_str(), problem);
     if (fd < 0) {
-      errors << file << ": cannot open the course file: " << problem << "; the hole is skipped"
-             << std::endl;
+      errors << platform::printableText(file) << ": cannot open the course file: " << problem
+             << "; the hole is skipped" << std::endl;
       continue;
     }
     const bool hold = holes_.size() < held;
@@ -92,12 +93,15 @@ bool GolfRound::start(GolfWorld& world, size_t index) {
   for (size_t i = index; i < holes_.size(); ++i) {
     // One open: the hash is of the very bytes the reader read, and a file
     // that cannot be opened leaves the world as it stands (the hole just
-    // holed stays on the screen).
+    // holed stays on the screen). A course the reader refuses says why itself.
     CourseFileRead how;
     how.hash = records_ != nullptr;
     if (!world.readFile(holes_[i].file, holes_[i].file, &how)) {
-      std::cerr << holes_[i].file << ": cannot open the course file: " << how.problem << "; hole "
-                << i + 1 << " is left out\n";
+      if (!how.problem.empty()) {
+        std::cerr << platform::printableText(holes_[i].file)
+                  << ": cannot open the course file: " << how.problem << "; hole " << i + 1
+                  << " is left out\n";
+      }
       holes_[i].leftOut = true;
       continue;
     }
@@ -131,7 +135,7 @@ void GolfRound::holed(const GolfWorld& world) {
   RoundPlayer& player = players_[atBall()];
   RoundPlayer::Hole& mine = player.holes[current_];
   mine.pickedUp = world.pickedUp;
-  mine.strokes = world.pickedUp ? strokeLimit() + 1 : world.strokes;
+  mine.strokes = world.pickedUp ? pickedUpStrokes(world) : world.strokes;
   mine.shots = world.shots;
   mine.outcomes = world.outcomes;
   const std::string& hash = holes_[current_].hash;
@@ -198,6 +202,10 @@ void GolfRound::next(GolfWorld& world) {
     current_ = holes_.size() - 1;
     printScorecard(world);
   }
+}
+
+int GolfRound::pickedUpStrokes(const GolfWorld&) const {
+  return strokeLimit() + 1;
 }
 
 int GolfRound::strokeLimit() const {

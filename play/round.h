@@ -183,6 +183,8 @@ class GolfRound : public PlayMode {
   // A replay's own: what the status line begins with, and a turn starting.
   virtual std::string statusPrefix() const { return ""; }
   virtual void turnStarts() {}
+  // What a ball picked up scores: the limit plus one in a round.
+  virtual int pickedUpStrokes(const GolfWorld& world) const;
 
  private:
   // A player's strokes on the holes up to the current one.

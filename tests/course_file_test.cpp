@@ -11,6 +11,8 @@
 #include <random>
 #include <sstream>
 
+#include <sys/resource.h>
+
 #include "course/course_reader.h"
 #include "tests/special_files.h"
 #include "world/golf_world.h"
@@ -170,6 +172,81 @@ TEST_F(CourseFile, ALargeCourseReadsAsItsRecordsInOrder) {
         std::memcmp(got.toEdgeFrame, want.toEdgeFrame, sizeof got.toEdgeFrame) == 0;
     ASSERT_TRUE(same) << "triangle " << i;
   }
+}
+
+// A course that would pass the triangle limit is refused at the record that
+// takes it past, whatever kind it is, and lets go of what it made: 603,422
+// cone records (21.7 million triangles) once ended the game and the inspector
+// in an uncaught bad_alloc. The limit here is lowered; the reading is the
+// same at the real one. 5,000 triangle records go through the worker thread.
+TEST_F(CourseFile, ACourseThatWouldPassTheTriangleLimitIsRefusedAtItsRecord) {
+  std::string triangles;
+  for (int i = 0; i < 5000; ++i) triangles += kTriangle;
+  const size_t limit = kFixed + 5000 + 36 + 108;
+  const char* const kCone = "o 5 0 5 0 3 0 1 0 0 0.5 0.5 0.5\n";
+  const char* const kHole = "h 50 0 50 1 0 0\n";
+  const struct {
+    const char* name;
+    std::string text;
+    int refusedAt;  // 0: read
+    const char* kind;
+  } cases[] = {
+      {"up to the limit", triangles + kCone + kHole, 0, ""},
+      {"a triangle past it", triangles + kCone + kHole + kTriangle, 5003, "triangle"},
+      {"a cone past it", triangles + kHole + kTriangle + kCone, 5003, "out-cone"},
+      {"a hole past it", triangles + kCone + kTriangle + kHole, 5003, "hole"},
+      // After the worker's first batch of 4,096, in the second one.
+      {"a triangle past it with the worker at work", kHole + triangles + triangles, 5038,
+       "triangle"},
+      // Only what a record makes counts: a cone without an axis makes none.
+      {"an empty cone", triangles + kCone + kHole + "o 0 0 0 0 1 0 0 0 0 1 1 1\n", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.maxTriangles = limit;
+    const Read r = read(c.text);
+    if (c.refusedAt == 0) {
+      EXPECT_TRUE(r.opened);
+      EXPECT_LE(r.triangles, limit);
+      EXPECT_GE(r.triangles, limit - 36);
+      continue;
+    }
+    EXPECT_FALSE(r.opened);
+    EXPECT_EQ(r.errors + r.notes, at(c.refusedAt) + "the " + c.kind +
+                                      " record takes the course past " + std::to_string(limit) +
+                                      " triangles, the most the game plays; the course is not "
+                                      "read\n");
+    EXPECT_EQ(r.triangles, kFixed);
+    EXPECT_FALSE(world.hasHole);
+  }
+  EXPECT_EQ(COURSE_TRIANGLE_LIMIT, 2'000'000u);
+}
+
+// The memory running out while the triangles are made (in the worker thread
+// or the reader's) ends the reading with a message, and the course holds the
+// posts alone: the game plays on, or leaves out the hole.
+TEST_F(CourseFile, AnAllocationFailureWhileReadingEndsTheReadingWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators end the process on a failed allocation";
+#else
+  std::string text;
+  for (int i = 0; i < 400000; ++i) text += kTriangle;  // 144 MB of triangles
+  std::ofstream(path, std::ios::binary) << text;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto readIn64MoreMegabytes = [&] {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    rlimit limit;
+    limit.rlim_cur = limit.rlim_max = pages * static_cast<size_t>(::getpagesize()) + (64u << 20);
+    setrlimit(RLIMIT_AS, &limit);
+    const bool read = world.readFile(path);
+    std::exit(!read && world.triangles.size() == kFixed ? 0 : 1);
+  };
+  EXPECT_EXIT(readIn64MoreMegabytes(), testing::ExitedWithCode(0),
+              "there is not enough memory for the course's triangles \\([0-9]+ made\\); the course "
+              "is not read");
+#endif
 }
 
 // Files that must read exactly like one triangle record followed by one

@@ -27,17 +27,17 @@ if(Python3_FOUND)
   if(WRAITHPUTT_GAME)
     set(wp_e2e_scenarios
       console power_bar rolling holed mouse_look resize sound sound_replaced no_audio_device
-      window_close closed_output no_course with_assets scenery)
+      window_close closed_output no_course with_assets scenery closed_descriptors geometry
+      printable)
     foreach(scenario ${wp_e2e_scenarios})
       add_test(NAME e2e_${scenario}
         COMMAND Python3::Interpreter ${wp_e2e_script} --scenario ${scenario}
                 --game $<TARGET_FILE:wraithputt> --fixtures ${wp_e2e_fixtures}
                 --assets ${WP_GAME_DIR} --course ${PROJECT_SOURCE_DIR}/data/config.txt
                 --sim $<TARGET_FILE:wraithputt-sim> --send-close $<TARGET_FILE:wp-send-close>)
-      # Mesa, GLUT and SDL keep allocations to the end; leaks there are not ours.
       set_tests_properties(e2e_${scenario} PROPERTIES
         LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77
-        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+        ENVIRONMENT "${wp_e2e_environment}")
     endforeach()
 
     # The game's message box (SDL's), through a probe that shows one box.
@@ -51,7 +51,7 @@ if(Python3_FOUND)
               --game none --fixtures ${wp_e2e_fixtures} --probe $<TARGET_FILE:wp-message-box-probe>
               --send-close $<TARGET_FILE:wp-send-close>)
     set_tests_properties(e2e_message_box PROPERTIES
-      LABELS e2e TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+      LABELS e2e TIMEOUT 120 ENVIRONMENT "${wp_e2e_environment}")
 
     # The GL state the drawing code hands along the frame, in a real context.
     add_executable(wp-gl-state-probe e2e/gl_state_probe.cpp)
@@ -61,7 +61,7 @@ if(Python3_FOUND)
       COMMAND Python3::Interpreter ${wp_e2e_script} --scenario gl_state
               --game none --fixtures ${wp_e2e_fixtures} --probe $<TARGET_FILE:wp-gl-state-probe>)
     set_tests_properties(e2e_gl_state PROPERTIES
-      LABELS e2e TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+      LABELS e2e TIMEOUT 120 ENVIRONMENT "${wp_e2e_environment}")
 
     # Frames drawn the game's way and the plain immediate-mode way, compared
     # pixel for pixel with the real course, models and textures.
@@ -73,7 +73,7 @@ if(Python3_FOUND)
       COMMAND Python3::Interpreter ${wp_e2e_script} --scenario gl_state
               --game none --fixtures ${wp_e2e_fixtures} --probe $<TARGET_FILE:wp-draw-paths-probe>)
     set_tests_properties(e2e_draw_paths PROPERTIES
-      LABELS e2e TIMEOUT 180 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+      LABELS e2e TIMEOUT 180 ENVIRONMENT "${wp_e2e_environment}")
 
   endif()
 endif()

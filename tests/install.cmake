@@ -11,7 +11,7 @@ if(WRAITHPUTT_GAME AND Python3_FOUND)
       COMMAND Python3::Interpreter ${wp_install_script} --scenario ${scenario}
               --build ${CMAKE_BINARY_DIR} --cmake ${CMAKE_COMMAND} --cpack ${CMAKE_CPACK_COMMAND})
     set_tests_properties(install_${scenario} PROPERTIES
-      TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+      TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT "${wp_e2e_environment}")
   endforeach()
   # These two run the game under Xvfb.
   set_tests_properties(install_installed install_deb PROPERTIES LABELS e2e)

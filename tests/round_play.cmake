@@ -13,7 +13,7 @@ if(WRAITHPUTT_GAME AND Python3_FOUND)
               --round ${PROJECT_SOURCE_DIR}/data/round --shots ${CMAKE_BINARY_DIR}/e2e-shots)
     set_tests_properties(e2e_round_${scenario} PROPERTIES
       LABELS e2e TIMEOUT 1500 SKIP_RETURN_CODE 77
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+      ENVIRONMENT "${wp_e2e_environment}")
   endforeach()
 endif()
 

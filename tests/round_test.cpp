@@ -839,6 +839,52 @@ TEST_F(RoundTest, AReplayShootsItsOwnStrokes) {
   EXPECT_EQ(world->aimAngle, route2.shots[0].angle);
 }
 
+// A replay whose strokes on a hole run out before the ball drops (the course
+// has changed since it was played, or the replay has none for it) used to
+// hang there: its keys are not the player's and Return works once holed.
+// The hole ends as a ball picked up after the strokes played, a line says
+// why, and Return goes on to the next hole.
+TEST_F(RoundTest, AReplayWhoseStrokesRunOutEndsTheHoleAndGoesOn) {
+  const shipped_shots::Route &route1 = shipped_shots::kHole1, &route2 = shipped_shots::kHole2;
+  const struct {
+    const char* name;
+    std::vector<Shot> shots;
+  } cases[] = {
+      {"the first stroke of two", {route1.shots[0]}},
+      {"no stroke at all", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Replay replay;
+    replay.name = "ann";
+    replay.holes = {{"", route1.file, c.shots, std::vector<Outcome>(c.shots.size(), Outcome::Rest)},
+                    {"", route2.file, route2.shots, route2.outcomes}};
+    ReplayRound round(replay, std::cerr);
+    world->setMode(&round);
+    ASSERT_TRUE(round.start(*world, 0));
+    int32_t now = 1000;
+    for (int i = 0; i < 20000 && !world->won; ++i) {
+      round.tick(*world, now += 10);
+      world->timeStep();
+    }
+    ASSERT_TRUE(world->won);
+    EXPECT_TRUE(world->pickedUp);
+    EXPECT_EQ(world->strokes, static_cast<int>(c.shots.size()));
+    EXPECT_EQ(round.player().holes[0].strokes, static_cast<int>(c.shots.size()));
+    const std::optional<OverlayTexts> texts = round.overlay(*world);
+    ASSERT_TRUE(texts.has_value());
+    ASSERT_FALSE(texts->holedLines.empty());
+    EXPECT_EQ(texts->holedLines[0], "The replay's strokes ran out before the ball dropped");
+    press('\r');
+    EXPECT_EQ(round.current(), 1u);
+    EXPECT_FALSE(world->won);
+    round.tick(*world, now += 10);
+    EXPECT_EQ(world->aimAngle, route2.shots[0].angle);
+    EXPECT_EQ(round.overlay(*world)->holedLines, Lines{});
+    world->setMode(nullptr);
+  }
+}
+
 // The command line of `wraithputt ARGS...`.
 CommandLine readArgs(const std::vector<const char*>& args) {
   std::vector<const char*> argv = {"wraithputt"};

@@ -225,4 +225,25 @@ TEST_F(Soak, ShotsOnceFoundSinkingThroughStayOnTheCourse) {
   }
 }
 
+// Both ten-minute soaks of seeds 21 and 22 once ended here: a ball creeping
+// down a large bare closed terrain of about 1 in 14 was still rolling at the
+// game's limit and was called out of bounds, out of a closed course. It now
+// stops where it lies and is counted apart.
+TEST_F(Soak, ASlowBallAtTheLimitStopsOnTheClosedCourse) {
+  const soak::RandomCourse rc = soak::randomCourse(21, 87162);
+  ASSERT_TRUE(rc.closed);
+  GolfWorld world;
+  expectReadsCleanly(world, rc);
+  soak::TunnelWatch watch(world.triangles);
+  soak::Shot shot;
+  shot.from = Tuple(0x1.539e58p+3f, 0x1.a1a08ap+1f, 0x1.579ae2p+6f);
+  shot.angle = 0x1.97307cp+7f;
+  shot.power = 0x1.074792p+4f;
+  const soak::ShotResult r = soak::play(world, watch, shot, rc.closed, 20000);
+  EXPECT_EQ(r.fault, soak::Fault::None) << soak::faultName(r.fault) << " at step " << r.steps;
+  EXPECT_EQ(r.outcome, soak::Outcome::Stopped);
+  EXPECT_EQ(r.steps, MAX_SHOT_STEPS);
+  EXPECT_TRUE(rc.x0 < r.end.x && r.end.x < rc.x1 && rc.z0 < r.end.z && r.end.z < rc.z1);
+}
+
 }  // namespace

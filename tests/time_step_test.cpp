@@ -222,9 +222,9 @@ TEST_F(StepTest, AFloorAsLargeAsTheBoundHoldsTheBall) {
   }
 }
 
-// A shot that never settles ends after MAX_SHOT_STEPS steps as out of bounds,
-// and the keys work again. A ball beside the hole of a course without
-// triangles falls for ever, with no box to leave.
+// A shot that never settles ends after MAX_SHOT_STEPS steps, and the keys
+// work again. A ball beside the hole of a course without triangles falls for
+// ever, with no box to leave and no course to stop on: it is out of bounds.
 TEST_F(StepTest, AShotEndsAfterTheLongestPlay) {
   placeBall(Tuple(5, 5, 5));
   EXPECT_EQ(runUntilPaused(2 * MAX_SHOT_STEPS), MAX_SHOT_STEPS);
@@ -234,6 +234,44 @@ TEST_F(StepTest, AShotEndsAfterTheLongestPlay) {
   EXPECT_FALSE(world->paused);
   // The count starts again with each shot.
   EXPECT_EQ(runUntilPaused(2 * MAX_SHOT_STEPS), MAX_SHOT_STEPS);
+}
+
+// On a large closed terrain sloping about 1 in 14 a ball creeps down at a
+// steady 0.45 units a second from its 4,000th step. At the limit it stops
+// where it is, on the course: the stroke counts once, as any rest, the
+// console says why, and the next stroke is played from there. The wraith
+// playing the same stroke stops beside it. (It used to be called out of
+// bounds and brought back up the slope.)
+TEST_F(StepTest, AShotStillRollingOnTheCourseAtTheLimitStopsWhereItIs) {
+  ASSERT_TRUE(world->readFile(WP_SOURCE_DIR "/tests/data/long_gentle_slope.txt"));
+  world->reset();
+  const Tuple start = world->ballStartPosition;
+  const Shot creep{203.594696f, 16.4549732f};
+  world->wraith.shots = {creep};
+  world->aimAngle = creep.angle;
+  world->aimPower = creep.power;
+  console.str("");
+  world->shoot();
+  EXPECT_EQ(runUntilPaused(2 * MAX_SHOT_STEPS), MAX_SHOT_STEPS);
+  EXPECT_TRUE(world->stoppedAtLimit);
+  EXPECT_FALSE(world->wentOutOfBounds);
+  EXPECT_FALSE(world->won);
+  EXPECT_TRUE(world->ball.mayBeStopped());
+  const Tuple stopped = world->ball.position;
+  EXPECT_GT((stopped - start).length(), 30);
+  EXPECT_EQ(world->strokes, 1);
+  EXPECT_EQ(world->outcomes, std::vector<Outcome>{Outcome::Rest});
+  EXPECT_EQ(console.str(), std::string(kStoppedAtLimitLine) + "\n");
+  EXPECT_EQ(world->wraith.ball.position, stopped);
+  EXPECT_FALSE(world->wraith.rolling);
+
+  world->aimPower = AIM_POWER_INC;
+  world->shoot();
+  world->timeStep();
+  EXPECT_FALSE(world->stoppedAtLimit);
+  runUntilPaused();
+  EXPECT_EQ(world->strokes, 2);
+  EXPECT_LT((world->ball.position - stopped).length(), 2);
 }
 
 // Contacts that kept coming at fraction 0 would never use up a step. Past the

@@ -5,15 +5,22 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/printable_text.h"
 #include "play/text_fields.h"
 #include "tools/shot_grid.h"
 #include "tools/sim_json.h"
+#include "tools/tool_output.h"
 #include "world/golf_world.h"
 
 namespace course_check {
 namespace {
 
 constexpr long kMaxSteps = 3000;  // 30 simulated seconds
+
+// A file's name as it may be written to the terminal.
+std::string shown(const std::string& file) {
+  return platform::printableText(file);
+}
 constexpr int kStrokesWithoutPar = 5;
 
 // Standard error swallowed while the shot grids read the file again: the
@@ -57,15 +64,15 @@ std::string shotText(const shot_grid::Shot& s) {
 // Says on standard error what leaked or ran on among `t`'s shots, if anything.
 void reportLeaks(const std::string& file, const Tally& t, const std::string& where) {
   if (t.out > 0) {
-    std::fprintf(stderr, "%s: %d of %d shots %s leave the course\n", file.c_str(), t.out, t.shots,
-                 where.c_str());
+    std::fprintf(stderr, "%s: %d of %d shots %s leave the course\n", shown(file).c_str(), t.out,
+                 t.shots, where.c_str());
   }
   if (t.unfinished > 0) {
-    std::fprintf(stderr, "%s: %d of %d shots %s still roll after 30 seconds\n", file.c_str(),
+    std::fprintf(stderr, "%s: %d of %d shots %s still roll after 30 seconds\n", shown(file).c_str(),
                  t.unfinished, t.shots, where.c_str());
   }
   if (t.firstBad) {
-    std::fprintf(stderr, "%s: the first of them: %s (%s)\n", file.c_str(),
+    std::fprintf(stderr, "%s: the first of them: %s (%s)\n", shown(file).c_str(),
                  shotText(t.firstBad->shot).c_str(), shot_grid::outcomeName(t.firstBad->outcome));
   }
 }
@@ -89,7 +96,8 @@ bool checkFile(const std::string& file, const Options& options) {
   std::fputs(remarks.str().c_str(), stderr);
   const bool clean = read && remarks.str().empty();
   if (read && !clean) {
-    std::fprintf(stderr, "%s: the course reader has remarks on the file (above)\n", file.c_str());
+    std::fprintf(stderr, "%s: the course reader has remarks on the file (above)\n",
+                 shown(file).c_str());
   }
   pass = pass && clean;
 
@@ -122,7 +130,8 @@ bool checkFile(const std::string& file, const Options& options) {
         routeFound = shot_grid::findRoute(file, search, route);
       }
       if (!routeFound) {
-        std::fprintf(stderr, "%s: no route of at most %d strokes found\n", file.c_str(), strokes);
+        std::fprintf(stderr, "%s: no route of at most %d strokes found\n", shown(file).c_str(),
+                     strokes);
       }
       pass = pass && routeFound;
       // Where the route's strokes come to rest, a later stroke starts.
@@ -163,7 +172,7 @@ bool checkFile(const std::string& file, const Options& options) {
       hole ? "true" : "false", world.holePar > 0 ? std::to_string(world.holePar).c_str() : "null",
       options.fullGrid ? "full" : "coarse", start.shots, start.out, start.unfinished, start.holed,
       routeJson.c_str(), rests.shots, rests.out, rests.unfinished, seconds);
-  std::fflush(stdout);
+  tool_output::flush();
   return pass;
 }
 

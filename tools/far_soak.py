@@ -52,7 +52,7 @@ def play(build, name, text, shots):
              "--railed", "0", "--threads", "2")
     os.remove(path)
     m = re.search(r"shipped course: (\d+) shots \((\d+) rest, (\d+) holed, (\d+) out, "
-                  r"(\d+) faults\)", r.stdout)
+                  r"(?:\d+ stopped, )?(\d+) faults\)", r.stdout)
     if not m:
         return None, r.stdout + r.stderr
     return tuple(int(g) for g in m.groups()), r.stdout

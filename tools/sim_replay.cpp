@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/printable_text.h"
 #include "platform/sha256.h"
 #include "play/replay.h"
 #include "tools/sim_json.h"
@@ -45,7 +46,8 @@ int playReplay(const std::string& file, long maxSteps) {
   Replay replay;
   std::string problem;
   if (!readReplayFile(file, replay, problem)) {
-    std::fprintf(stderr, "wraithputt-sim: %s: %s\n", file.c_str(), problem.c_str());
+    std::fprintf(stderr, "wraithputt-sim: %s: %s\n", platform::printableText(file).c_str(),
+                 problem.c_str());
     return 2;
   }
   // The world's own lines ("Loading from config file ...") would break the
@@ -76,7 +78,9 @@ int playReplay(const std::string& file, long maxSteps) {
                 number, quoted(hole.file).c_str(), hole.shots.size(), holed ? "holed" : "not holed",
                 matches ? "true" : "false");
     if (!matches) {
-      std::fprintf(stderr, "wraithputt-sim: hole %zu: %s\n", number, problem.c_str());
+      // The problem names the hole's file as the replay gives it.
+      std::fprintf(stderr, "wraithputt-sim: hole %zu: %s\n", number,
+                   platform::printableText(problem).c_str());
       status = 1;
     }
   }

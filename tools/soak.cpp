@@ -1,6 +1,7 @@
 // wraithputt-soak: plays many random shots with the game's own time step and
 // watches every step for what must never happen:
-//   - a shot that does not end (rest, holed or out) within --max-steps steps;
+//   - a shot that does not end (rest, holed, out, or stopped where it lies at
+//     the game's limit of MAX_SHOT_STEPS) within --max-steps steps;
 //   - a position, velocity or spin that is not finite;
 //   - a ball that starts a step at least a radius in front of a face and ends
 //     it behind that face, within its outline (tunnelling);
@@ -41,6 +42,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/printable_text.h"
+#include "tools/tool_output.h"
 #include "world/step_probe.h"
 
 namespace {
@@ -62,13 +65,15 @@ struct Options {
 };
 
 [[noreturn]] void usage(const std::string& problem) {
-  if (!problem.empty()) std::fprintf(stderr, "wraithputt-soak: %s\n", problem.c_str());
+  if (!problem.empty()) {
+    std::fprintf(stderr, "wraithputt-soak: %s\n", platform::printableText(problem).c_str());
+  }
   std::fprintf(problem.empty() ? stdout : stderr,
                "usage: wraithputt-soak [--seed N] [--shipped N] [--random N] [--railed N]\n"
                "                       [--course FILE] [--threads N] [--max-steps N]\n"
                "                       [--every-triangle]\n"
                "       wraithputt-soak [--seed N] --dump K | --dump-railed K\n");
-  std::exit(problem.empty() ? 0 : 2);
+  std::exit(tool_output::end(problem.empty() ? 0 : 2));
 }
 
 long wholeNumber(const std::string& option, const char* text, long least) {
@@ -130,7 +135,7 @@ class NullBuffer : public std::streambuf {
 };
 
 struct Tally {
-  long shots = 0, rest = 0, holed = 0, out = 0, faults = 0, steps = 0, longest = 0;
+  long shots = 0, rest = 0, holed = 0, out = 0, stopped = 0, faults = 0, steps = 0, longest = 0;
   void add(const soak::ShotResult& r) {
     ++shots;
     steps += r.steps;
@@ -145,13 +150,17 @@ struct Tally {
       case soak::Outcome::Out:
         ++out;
         break;
+      case soak::Outcome::Stopped:
+        ++stopped;
+        break;
       case soak::Outcome::Fault:
         ++faults;
         break;
     }
   }
   void add(const Tally& t) {
-    shots += t.shots, rest += t.rest, holed += t.holed, out += t.out, faults += t.faults;
+    shots += t.shots, rest += t.rest, holed += t.holed, out += t.out, stopped += t.stopped;
+    faults += t.faults;
     steps += t.steps, longest = std::max(longest, t.longest);
   }
 };
@@ -248,14 +257,12 @@ void playGenerated(const Options& o, long total, bool railed, Tally& runTally, R
 
 void summary(const char* what, const Tally& t, double seconds) {
   std::printf(
-      "%s: %ld shots (%ld rest, %ld holed, %ld out, %ld faults), %ld steps, longest shot %ld "
-      "steps, %.1f s\n",
-      what, t.shots, t.rest, t.holed, t.out, t.faults, t.steps, t.longest, seconds);
+      "%s: %ld shots (%ld rest, %ld holed, %ld out, %ld stopped, %ld faults), %ld steps, longest "
+      "shot %ld steps, %.1f s\n",
+      what, t.shots, t.rest, t.holed, t.out, t.stopped, t.faults, t.steps, t.longest, seconds);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int soakMain(int argc, char** argv) {
   const Options o = parseOptions(argc, argv);
   if (o.dump >= 0) {
     const uint64_t k = static_cast<uint64_t>(o.dump);
@@ -316,4 +323,11 @@ int main(int argc, char** argv) {
   std::printf("findings: %zu (seed %llu, %u threads)\n", run.findings.size(),
               static_cast<unsigned long long>(o.seed), threads);
   return run.findings.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tool_output::begin("wraithputt-soak");
+  return tool_output::end(soakMain(argc, argv));
 }

@@ -72,7 +72,9 @@ class TunnelWatch {
 
 // ---------------------------------------------------------------- playing
 
-enum class Outcome { Rest, Holed, Out, Fault };
+// Stopped: still rolling on the course at the game's limit (MAX_SHOT_STEPS),
+// where the ball stops as it lies.
+enum class Outcome { Rest, Holed, Out, Stopped, Fault };
 
 struct Shot {
   Tuple from;  // where the ball rests when it is struck

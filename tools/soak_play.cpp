@@ -13,7 +13,7 @@ ShotResult play(GolfWorld& world, TunnelWatch& watch, const Shot& shot, bool clo
   world.aimPower = shot.power;
   world.keyboard(' ', 0, 0);
   ShotResult r;
-  bool out = false;
+  bool out = false, stopped = false;
   while (!world.paused && r.steps < maxSteps) {
     const Tuple p0 = world.ball.position;
     world.timeStep();
@@ -24,6 +24,7 @@ ShotResult play(GolfWorld& world, TunnelWatch& watch, const Shot& shot, bool clo
       r.fault = Fault::NotFinite;
       break;
     }
+    stopped = stopped || world.stoppedAtLimit;
     if (world.wentOutOfBounds) {
       out = true;
       if (closed) {
@@ -44,6 +45,7 @@ ShotResult play(GolfWorld& world, TunnelWatch& watch, const Shot& shot, bool clo
   r.outcome = r.fault != Fault::None ? Outcome::Fault
               : world.won            ? Outcome::Holed
               : out                  ? Outcome::Out
+              : stopped              ? Outcome::Stopped
                                      : Outcome::Rest;
   return r;
 }

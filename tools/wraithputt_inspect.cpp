@@ -20,6 +20,8 @@
 #include "assets/ms3d.h"
 #include "assets/tga.h"
 #include "platform/message_box_record.h"
+#include "platform/printable_text.h"
+#include "tools/tool_output.h"
 #include "world/golf_world.h"
 
 namespace {
@@ -100,7 +102,10 @@ bool inspectCourse(const char* file, std::string& line) {
   GolfWorld::hooks.console = &nowhere;
   GolfWorld world;
   if (!world.readFile(file)) {
-    line = "refused: cannot open the course file";
+    // The reader has said why on standard error, with the line.
+    line = courseFileProblem(file).empty()
+               ? "refused: the course is not read (the reason is on standard error)"
+               : "refused: cannot open the course file";
     return false;
   }
   line = "course " + std::to_string(world.triangles.size()) + " triangles, " +
@@ -116,9 +121,7 @@ bool inspectCourse(const char* file, std::string& line) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   const char* kUsage = "usage: wraithputt-inspect FILE...\n";
   if (argc < 2) {
     std::fputs(kUsage, stderr);
@@ -142,8 +145,15 @@ int main(int argc, char** argv) {
     } else {
       ok = inspectCourse(argv[i], line);
     }
-    std::printf("%s: %s\n", argv[i], line.c_str());
+    std::printf("%s: %s\n", platform::printableText(argv[i]).c_str(), line.c_str());
     allRead = allRead && ok;
   }
   return allRead ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tool_output::begin("wraithputt-inspect");
+  return tool_output::end(run(argc, argv));
 }

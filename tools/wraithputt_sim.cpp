@@ -9,7 +9,9 @@
 //   wraithputt-sim --check FILE... [--grid coarse|full]
 //
 // Standard output carries one JSON object per line: with --trace one per step,
-// and one per shot with its outcome ("rest", "holed", "out" or "timeout").
+// and one per shot with its outcome ("rest", "holed", "out", "stopped" where
+// the game stops a ball still rolling after MAX_SHOT_STEPS, or "timeout" past
+// --max-steps).
 // --aim adds, after the shots, the aim a round turns to with the ball where
 // it lies then (world/clear_aim.h), and whether that is the hole's direction:
 //   {"aim":A,"toward_hole":true,"position":[x,y,z]}
@@ -38,10 +40,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/printable_text.h"
 #include "tools/course_check.h"
 #include "tools/shot_grid.h"
 #include "tools/sim_json.h"
 #include "tools/sim_replay.h"
+#include "tools/tool_output.h"
 #include "world/clear_aim.h"
 #include "world/golf_world.h"
 
@@ -72,14 +76,16 @@ struct Options {
 // With a problem: says what is wrong and the usage on standard error, exit 2.
 // Without one (--help): the usage on standard output, exit 0.
 [[noreturn]] void usage(const std::string& problem) {
-  if (!problem.empty()) std::fprintf(stderr, "wraithputt-sim: %s\n", problem.c_str());
+  if (!problem.empty()) {
+    std::fprintf(stderr, "wraithputt-sim: %s\n", platform::printableText(problem).c_str());
+  }
   std::fprintf(problem.empty() ? stdout : stderr,
                "usage: wraithputt-sim [--course FILE] [--shot ANGLE,POWER | --launch VX,VY,VZ]...\n"
                "                      [--trace] [--max-steps N] [--aim]\n"
                "       wraithputt-sim [--course FILE] [--max-steps N] --solve [--strokes N]\n"
                "       wraithputt-sim [--max-steps N] --replay FILE\n"
                "       wraithputt-sim --check FILE... [--grid coarse|full]\n");
-  std::exit(problem.empty() ? 0 : 2);
+  std::exit(tool_output::end(problem.empty() ? 0 : 2));
 }
 
 // Exactly `count` finite numbers separated by commas.
@@ -188,7 +194,7 @@ int solveRoute(const Options& options) {
   std::vector<shot_grid::ShotResult> route;
   if (!shot_grid::findRoute(options.course, search, route)) {
     std::fprintf(stderr, "wraithputt-sim: no route of at most %d strokes found on %s\n",
-                 options.strokes, options.course.c_str());
+                 options.strokes, platform::printableText(options.course).c_str());
     return 1;
   }
   int stroke = 0;
@@ -217,9 +223,7 @@ int solve(const Options& options) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   Options options = parseOptions(argc, argv);
   if (options.check) return course_check::run(options.checkFiles, options.checkOptions);
   if (options.solve) return solve(options);
@@ -252,19 +256,24 @@ int main(int argc, char** argv) {
     }
 
     long steps = 0;
-    bool out = false;
+    bool out = false, stopped = false;
     while (!world.paused && steps < options.maxSteps) {
       world.timeStep();
       ++steps;
       ++step;
       out = world.wentOutOfBounds;
+      stopped = world.stoppedAtLimit;
       if (options.trace) {
         std::printf("{\"step\":%ld,\"position\":%s,\"velocity\":%s,\"spin\":%s}\n", step,
                     vec(world.ball.position).c_str(), vec(world.ball.velocity).c_str(),
                     vec(world.ball.spin).c_str());
       }
     }
-    const char* outcome = world.won ? "holed" : out ? "out" : world.paused ? "rest" : "timeout";
+    const char* outcome = world.won      ? "holed"
+                          : out          ? "out"
+                          : stopped      ? "stopped"
+                          : world.paused ? "rest"
+                                         : "timeout";
     std::printf("{\"shot\":%d,\"outcome\":\"%s\",\"steps\":%ld,\"strokes\":%d,\"position\":%s}\n",
                 shotNumber, outcome, steps, world.strokes, vec(world.ball.position).c_str());
   }
@@ -279,4 +288,11 @@ int main(int argc, char** argv) {
                 aim.towardHole ? "true" : "false", vec(p).c_str());
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tool_output::begin("wraithputt-sim");
+  return tool_output::end(run(argc, argv));
 }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "course/course_reader.h"
+#include "platform/printable_text.h"
 #include "platform/regular_file.h"
 #include "platform/sha256.h"
 #include "world/golf_world.h"
@@ -61,6 +62,23 @@ int coordinateCount(CourseRecordKind kind) {
       return 0;
   }
   return 0;
+}
+
+// How many triangles a record adds to the course.
+size_t trianglesOf(const CourseRecord& r) {
+  constexpr size_t kConeTriangles = 36, kHoleTriangles = 108;
+  Tuple axis;
+  switch (r.kind) {
+    case CourseRecordKind::Triangle:
+      return 1;
+    case CourseRecordKind::InCone:
+    case CourseRecordKind::OutCone:
+      return coneAxis(tupleAt(r.numbers + 3), tupleAt(r.numbers + 6), axis) ? kConeTriangles : 0;
+    case CourseRecordKind::Hole:
+      return kHoleTriangles;
+    default:
+      return 0;
+  }
 }
 
 bool isPar(float n) {
@@ -213,12 +231,14 @@ int courseFilePar(int fd) {
 
 bool GolfWorld::readFile(const std::string& filename, const std::string& loadingName,
                          CourseFileRead* read) {
+  // A name with control bytes is not the terminal's to obey.
+  const std::string shown = platform::printableText(filename);
   CourseFileStream file(filename);
   if (!file.problem().empty()) {
     if (read) {
       read->problem = file.problem();
     } else {
-      std::cerr << filename << ": cannot open the course file: " << file.problem() << "\n";
+      std::cerr << shown << ": cannot open the course file: " << file.problem() << "\n";
     }
     return false;
   }
@@ -226,17 +246,22 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
   if (hooks.loadTextures) hooks.loadTextures();
   for (const FixedCone& c : kFixedCones) addOutCone(c.base, c.toPeak, c.toRim, kFixedConeColor);
 
-  console() << "Loading from config file " << loadingName << std::endl;
+  console() << "Loading from config file " << platform::printableText(loadingName) << std::endl;
   std::istream& in = file.in();
   const size_t expected = expectedTriangles(in);
+  // A course that may pass the limit is refused at the record that does; it
+  // is not worth a reservation first.
   try {
-    triangles.reserve(triangles.size() + expected);
+    if (expected <= maxTriangles - std::min(triangles.size(), maxTriangles)) {
+      triangles.reserve(triangles.size() + expected);
+    }
   } catch (const std::exception&) {
     // The list then grows as it is read.
   }
   in.clear();
   in.seekg(0);
   const size_t posts = triangles.size();
+  bool readWhole = false;
   if (read && read->hash) {
     // The hash is of the blocks the records are read from, and of the rest
     // of the file past where a fault ended the reading: the very bytes the
@@ -244,19 +269,26 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
     platform::Sha256 sha256;
     HashingBuffer hashing(*in.rdbuf(), sha256);
     std::istream hashed(&hashing);
-    readCourseRecords(hashed, filename);
+    readWhole = readCourseRecords(hashed, filename);
     hashing.drain();
     read->sha256 = sha256.hex();
   } else {
-    readCourseRecords(in, filename);
+    readWhole = readCourseRecords(in, filename);
+  }
+  if (!readWhole) {
+    // Said with its line; what was made is let go, down to the posts.
+    hasHole = false;
+    clearCourse();
+    for (const FixedCone& c : kFixedCones) addOutCone(c.base, c.toPeak, c.toRim, kFixedConeColor);
+    return false;
   }
   // Both are courses that can be played (a practice green, a file still being
   // written), but rarely what the author meant, so each is said once.
   if (triangles.size() == posts) {
-    std::cerr << filename << ": the course has no triangle of its own, only the four posts\n";
+    std::cerr << shown << ": the course has no triangle of its own, only the four posts\n";
   }
   if (!hasHole) {
-    std::cerr << filename << ": the course has no hole record: the ball can rest but never drop\n";
+    std::cerr << shown << ": the course has no hole record: the ball can rest but never drop\n";
   }
   // Nothing out there stops the ball, and it is brought back to where it
   // started: the author has most likely mistyped a number.
@@ -265,23 +297,43 @@ bool GolfWorld::readFile(const std::string& filename, const std::string& loading
   const float r = BALL_RADIUS;
   if (!(s.x >= box.lo.x - r && s.x <= box.hi.x + r && s.y >= box.lo.y - r && s.y <= box.hi.y + r &&
         s.z >= box.lo.z - r && s.z <= box.hi.z + r)) {
-    std::cerr << filename << ": the ball starts at " << point(s)
+    std::cerr << shown << ": the ball starts at " << point(s)
               << ", outside the course, which spans " << point(box.lo) << " to " << point(box.hi)
               << "\n";
   }
   return true;
 }
 
-void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename) {
+bool GolfWorld::readCourseRecords(std::istream& in, const std::string& filename) {
+  const size_t before = triangles.size();
+  try {
+    return readRecords(in, filename);
+  } catch (const std::bad_alloc&) {
+    // The maker has stopped its worker on the way out: the list is ours.
+    std::cerr << platform::printableText(filename)
+              << ": there is not enough memory for the course's triangles ("
+              << triangles.size() - std::min(before, triangles.size())
+              << " made); the course is not read\n";
+    triangles.erase(
+        triangles.begin() + static_cast<std::ptrdiff_t>(std::min(before, triangles.size())),
+        triangles.end());
+    triangles.shrink_to_fit();
+    return false;
+  }
+}
+
+bool GolfWorld::readRecords(std::istream& in, const std::string& filename) {
   Tuple startPosition(0, 0, 0);
   const Tuple startVelocity(0, 0, 0);
   holePar = 0;
   holeName.clear();
   startView.reset();
   hasHole = false;
-  CourseReader reader(in, filename, std::cerr);
+  CourseReader reader(in, platform::printableText(filename), std::cerr);
   TriangleMaker maker(triangles);
   const size_t before = triangles.size();
+  // The triangles the course will hold once the records read so far are made.
+  size_t made = before;
   CourseRecord r;
   while (reader.next(r)) {
     const float* n = r.numbers;
@@ -295,6 +347,16 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
                     "records too far out");
       continue;
     }
+    const size_t adds = trianglesOf(r);
+    if (adds > maxTriangles - std::min(made, maxTriangles)) {
+      reader.report(r.line, "the " + std::string(kindName(r.kind)) +
+                                " record takes the course past " + std::to_string(maxTriangles) +
+                                " triangles, the most the game plays; the course is not read");
+      maker.done();
+      triangles.erase(triangles.begin() + static_cast<std::ptrdiff_t>(before), triangles.end());
+      return false;
+    }
+    made += adds;
     // Cones and holes add triangles of their own, after those before them.
     if (r.kind == CourseRecordKind::InCone || r.kind == CourseRecordKind::OutCone ||
         r.kind == CourseRecordKind::Hole) {
@@ -372,4 +434,5 @@ void GolfWorld::readCourseRecords(std::istream& in, const std::string& filename)
   maker.done();
   if (triangles.size() != before) courseChanged();
   setBallStart(startPosition, startVelocity);
+  return true;
 }

@@ -75,6 +75,13 @@ CourseBox boxAround(const std::vector<Triangle>& triangles);
 // (tools/far_soak.py).
 constexpr float COURSE_COORDINATE_LIMIT = 1e4f;
 
+// The most triangles a course may make (its records', the four posts', its
+// cones' and its hole's): a course that would pass it is refused, naming the
+// record that does. On two cores a course of a million plays at 50 frames a
+// second in real time and peaks at 640 MB; two million take 1.2 GB, what a
+// machine of 2 GB can still give the game (docs/robustness.md).
+constexpr size_t COURSE_TRIANGLE_LIMIT = 2'000'000;
+
 constexpr float PADDLE_SPEED = 0.08f;
 constexpr float AIM_POWER_MAX = 40.0f;
 constexpr float AIM_POWER_INC = 0.5f;
@@ -96,10 +103,14 @@ constexpr float OUT_OF_BOUNDS_DEPTH = 20.0f;
 // farther away; above it, it comes back, but a full-power shot (40 units a
 // second, against gravity of 10) climbs at most 80 units.
 constexpr float OUT_OF_BOUNDS_MARGIN = 100.0f;
-// A shot that has not ended after this many steps (120 s of play) is out of
-// bounds too, so that however the ball moves the player gets the keys back.
-// The longest shot the soak has seen took 63 s.
+// A shot that has not ended after this many steps (120 s of play) ends, so
+// that however the ball moves the player gets the keys back: a ball still on
+// the course stops where it is (a slow roll down a long gentle slope) and is
+// played on from there with no stroke added; one outside it is out of bounds.
 constexpr int MAX_SHOT_STEPS = 12000;
+// What the console says when a shot stops at that limit.
+inline constexpr const char* kStoppedAtLimitLine =
+    "The ball stops where it is: the shot has rolled for 120 seconds";
 // A step ends after this many sub-steps even if contacts keep coming; an
 // ordinary step needs one, a bounce two, a corner a few more.
 constexpr int MAX_SUB_STEPS = 100;
@@ -169,6 +180,9 @@ class GolfWorld {
   // Set by a step that brought the ball back from out of bounds; cleared by
   // the next step.
   bool wentOutOfBounds = false;
+  // Set by a step that stopped the ball where it was at MAX_SHOT_STEPS;
+  // cleared by the next step.
+  bool stoppedAtLimit = false;
   // Whether the last step's sub-steps left the ball's position, velocity and
   // spin finite: told before an out-of-bounds ball is brought back, which
   // makes it finite again.
@@ -183,6 +197,8 @@ class GolfWorld {
   // sub-steps the last step took.
   int maxSubSteps = MAX_SUB_STEPS;
   int lastSubSteps = 0;
+  // The triangle limit the course reader holds the course to (tests lower it).
+  size_t maxTriangles = COURSE_TRIANGLE_LIMIT;
 
   // What a round keeps on the hole beside the ball.
   // The wraith: a second ball that plays a best's strokes on the same course,
@@ -264,16 +280,20 @@ class GolfWorld {
   bool inHole(const GolfBall& b) const;
 
   // The course file (course_file.cpp), opened once. Reports a file that
-  // cannot be opened on standard error (or in `read`) and returns false,
-  // leaving the world as it was. Also says there a course without a hole or
+  // cannot be opened (on standard error, or in `read`) or is refused (more
+  // than maxTriangles, or more than the memory holds) and returns false; a
+  // file that cannot be opened leaves the world as it was, a refused one
+  // leaves only the fixed cones. Also says there a course without a hole or
   // without triangles of its own. The loading line names `loadingName`:
   // config.txt for the single hole, the hole's own file in a round.
   bool readFile(const std::string& filename, const std::string& loadingName = "config.txt",
                 CourseFileRead* read = nullptr);
   // Reads the records of an open course file onto the course as it stands and
   // sets the ball's start and whether there is a hole; `filename` names the
-  // file in messages.
-  void readCourseRecords(std::istream& in, const std::string& filename);
+  // file in messages. False, said with the line, when the course would pass
+  // maxTriangles or its triangles cannot be allocated: the course is then as
+  // it stood before.
+  bool readCourseRecords(std::istream& in, const std::string& filename);
 
   // Shape builders (shapes.cpp).
   void addTriangle(Triangle t);
@@ -369,6 +389,8 @@ class GolfWorld {
   std::vector<LoggedContact>* contactLog = nullptr;
   PlayMode* mode_ = nullptr;
 
+  // readCourseRecords, which lets an allocation failure through.
+  bool readRecords(std::istream& in, const std::string& filename);
   // Empties the course, its memory too: the hole after one of a million
   // triangles may be small.
   void clearCourse();

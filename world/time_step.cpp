@@ -38,6 +38,7 @@ void GolfWorld::prepareCollisionIndex() {
 void GolfWorld::timeStep() {
   if (paused) return;
   wentOutOfBounds = false;
+  stoppedAtLimit = false;
   ++shotSteps;
 
   simTime = static_cast<float>(static_cast<double>(simTime) + DT);
@@ -68,10 +69,18 @@ void GolfWorld::timeStep() {
     lastStepFinite = finite(ball.position) && finite(ball.velocity) && finite(ball.spin);
 
     // A ball that has left the course would fall (or fly) for ever and keep
-    // the game in the rolling state, where no key works; so would a shot that
-    // never settles. Either is brought back to the shot's origin.
+    // the game in the rolling state, where no key works: it is brought back
+    // to the shot's origin. A shot that never settles on the course (a slow
+    // roll down a long gentle slope) stops where it is instead, and the
+    // player plays on from there.
     const bool tooLong = !waitingForWraith && shotSteps >= MAX_SHOT_STEPS;
-    if (!won && (leftCourse(ball) || tooLong)) {
+    if (!won && tooLong && !triangles.empty() && !leftCourse(ball)) {
+      ball.halt();
+      outcomes.push_back(Outcome::Rest);
+      waitingForWraith = true;
+      stoppedAtLimit = true;
+      console() << kStoppedAtLimitLine << std::endl;
+    } else if (!won && (leftCourse(ball) || tooLong)) {
       ball = GolfBall(shotOrigin);
       if (waitingForWraith) outcomes.pop_back();
       outcomes.push_back(Outcome::Out);
@@ -123,10 +132,14 @@ void GolfWorld::stepWraith() {
   } else if (b.mayBeStopped()) {
     wraith.rolling = false;
   }
-  // Off the course or never settling, as for the ball: the game must get its
-  // keys back.
-  if (!wraith.holed && (leftCourse(b) || (wraith.rolling && wraith.shotSteps >= MAX_SHOT_STEPS))) {
+  // Off the course, or never settling, as for the ball: the game must get its
+  // keys back. A slow wraith stops where it is, as your ball would have.
+  if (!wraith.holed && leftCourse(b)) {
     b = GolfBall(wraith.shotOrigin);
+    wraith.rolling = false;
+  } else if (wraith.rolling && wraith.shotSteps >= MAX_SHOT_STEPS) {
+    if (triangles.empty()) b = GolfBall(wraith.shotOrigin);
+    b.halt();
     wraith.rolling = false;
   }
 }

@@ -11,6 +11,8 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <unistd.h>
 
 #include <cstring>
@@ -21,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/leak_check.h"
 #include "assets/ms3d.h"
 #include "draw/textures.h"
 #include "bench/terrain.h"
@@ -340,6 +343,7 @@ TEST_F(DrawPaths, SceneryLeavesTheSameCurrentValues) {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   glutInit(&argc, argv);
+  std::atexit(checkLeaksNow);  // before GLUT's exit handler closes the display
   glutInitWindowSize(kSize, kSize);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
   glutCreateWindow("draw paths probe");

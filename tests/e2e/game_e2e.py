@@ -16,6 +16,7 @@ import math
 import os
 import re
 import shutil
+import signal
 import sys
 import time
 import wave
@@ -596,6 +597,77 @@ def scenario_closed_output(s, send_close):
     close_while_rolling(s, send_close)
 
 
+def scenario_closed_descriptors(s, send_close):
+    """A game started with its standard output, error or both closed (`>&-`,
+    `2>&-`) shows the course and ends with status 0 when its window is closed.
+    The X connection used to take descriptor 1 or 2: the console lines went
+    into the display's socket, every frame was black and the close was
+    ignored."""
+    for closed in ((1,), (2,), (1, 2)):
+        try:
+            s.start_game(closed_fds=closed)  # waits for a picture
+            s.key("z", "space")
+            close_while_rolling(s, send_close)
+        except Failure as e:
+            raise Failure("with descriptors %s closed: %s" % (closed, e))
+
+
+def stop_game(s):
+    os.killpg(s.proc.pid, signal.SIGTERM)
+    s.proc.wait(timeout=20)
+
+
+def scenario_geometry(s):
+    """-geometry: a size is the window's; a place alone keeps 600 x 600 (GLUT
+    once opened 48240 x 21871); a size below 1, past the screen (1280 x 1024
+    here) or past the renderer, or no geometry at all, is refused with status
+    2 and the option named, before any window."""
+    import subprocess
+    for value, size in (("+10+10", (600, 600)), ("700x500-5+5", (700, 500))):
+        s.args = ["-geometry", value]
+        s.start_game()
+        got = s.window_geometry()[2:]
+        check(got == size, "-geometry %s opened a window of %s, not %s" % (value, got, size))
+        stop_game(s)
+    for value in ("0x0", "-1x-1", "abc", "1281x600", "32767x32767", "100000x100000"):
+        r = subprocess.run([s.game, "-geometry", value], cwd=s.scratch, env=s.env(),
+                           capture_output=True, timeout=60)
+        err = r.stderr.decode(errors="replace")
+        check(r.returncode == 2 and err.startswith("wraithputt: -geometry"),
+              "-geometry %s: status %d, stderr:\n%s" % (value, r.returncode, err))
+        check(s.xdotool("search", "--name", "^Wraithputt$", check_status=False) == "",
+              "-geometry %s left a window" % value)
+
+
+def scenario_printable(s):
+    """Control bytes in an option's value, an unknown option, a replay's name
+    or the paths of its holes reach standard error as \\xHH, never raw."""
+    import subprocess
+    replay = os.path.join(s.scratch, "replay.txt")
+    with open(replay, "wb") as f:
+        f.write(b"wraithputt replay 1\nname ann\nhole " + b"a" * 64 +
+                b" /no/such/\x1b]0;title\x07.txt\nshot 0 1 rest\n")
+    cases = (
+        (["--players", "\x1b]0;x\x07,Bob"], 2, "\\x1b]0;x\\x07"),
+        (["--stroke-limit", "\x1b[2J"], 2, "\\x1b[2J"),
+        (["--name", "a\x1b[2Jb"], 2, None),
+        (["--\x1b[2J"], 2, "unknown option --\\x1b[2J"),
+        (["--replay", "/no/such/\x1b[2J.txt"], 2, "/no/such/\\x1b[2J.txt: cannot read it"),
+        (["missing\x1b[2J.txt"], 1, "missing\\x1b[2J.txt: cannot open the course file"),
+        (["--replay", replay], 1, "/no/such/\\x1b]0;title\\x07.txt: cannot open the course file"),
+    )
+    for args, status, says in cases:
+        r = subprocess.run([s.game] + args, cwd=s.scratch, env=s.env(), capture_output=True,
+                           timeout=60)
+        err = r.stderr.decode("latin-1")
+        check(r.returncode == status, "%r: status %d, not %d:\n%s" % (args, r.returncode, status,
+                                                                    err))
+        raw = [c for c in err if (ord(c) < 0x20 and c != "\n") or ord(c) > 0x7e]
+        check(not raw, "%r: raw bytes reach the terminal: %r" % (args, err))
+        check(says is None or says in err, "%r: standard error should say %r:\n%s"
+              % (args, says, err))
+
+
 def scenario_no_course(s):
     """Without config.txt the game says why on standard error and ends with status 1."""
     import subprocess
@@ -769,6 +841,9 @@ SCENARIOS = {
     "no_audio_device": ("bounce_course.txt", scenario_no_audio_device),
     "window_close": ("bounce_course.txt", None),
     "closed_output": ("bounce_course.txt", None),
+    "closed_descriptors": ("bounce_course.txt", None),
+    "geometry": ("bounce_course.txt", scenario_geometry),
+    "printable": ("bounce_course.txt", scenario_printable),
     "no_course": ("bounce_course.txt", scenario_no_course),
     "scenery": ("scenery_course.txt", scenario_scenery),
 }
@@ -863,10 +938,11 @@ def main():
                     None if args.screenshot else args.sim))
         else:
             course, run = SCENARIOS[args.scenario]
-            if args.scenario in ("window_close", "closed_output"):
+            if args.scenario in ("window_close", "closed_output", "closed_descriptors"):
                 send_close = os.path.abspath(args.send_close)
-                scenario = (scenario_window_close if args.scenario == "window_close"
-                            else scenario_closed_output)
+                scenario = {"window_close": scenario_window_close,
+                            "closed_output": scenario_closed_output,
+                            "closed_descriptors": scenario_closed_descriptors}[args.scenario]
                 run = lambda s: scenario(s, send_close)  # noqa: E731
             if args.scenario == "scenery":
                 missing = [f for f in SCENERY_MODELS

@@ -8,6 +8,8 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -15,6 +17,7 @@
 
 #include "draw/ground_marks_draw.h"
 #include "draw/textures.h"
+#include "app/leak_check.h"
 #include "course/draw_path.h"
 #include "world/golf_world.h"
 #include "play/round.h"
@@ -401,6 +404,7 @@ TEST_F(GlStateTest, TheGuideAndTrailLeaveTheStateAsItWas) {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   glutInit(&argc, argv);
+  std::atexit(checkLeaksNow);  // before GLUT's exit handler closes the display
   glutInitWindowSize(64, 64);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
   glutCreateWindow("gl state probe");

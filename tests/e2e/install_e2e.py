@@ -203,6 +203,23 @@ def scenario_launcher(args, scratch):
     check(got == ["-geometry", "800x600", os.path.join(here, "my course.txt"), "round/hole2.txt",
                   "/no/such/file"],
           "arguments should pass on, a file here made absolute: %s" % got)
+    # An option's value is not a file, though a file of that name lies here:
+    # --stroke-limit 3 was refused as /path/3, --name Ann kept records as /path/Ann.
+    for name in ("3", "Ann", "Ann,Bob", ":1", "60", "replay.txt", "-odd.txt"):
+        open(os.path.join(here, name), "w").close()
+    absolute = lambda name: os.path.join(here, name)  # noqa: E731
+    for argv, passed in (
+            (["--stroke-limit", "3", "Ann"], ["--stroke-limit", "3", absolute("Ann")]),
+            (["--name", "Ann", "3"], ["--name", "Ann", absolute("3")]),
+            (["--players", "Ann,Bob", "--max-fps", "60", "3"],
+             ["--players", "Ann,Bob", "--max-fps", "60", absolute("3")]),
+            (["-display", ":1", "-geometry", "3", "Ann"],
+             ["-display", ":1", "-geometry", "3", absolute("Ann")]),
+            (["--replay", "replay.txt"], ["--replay", absolute("replay.txt")]),
+            (["--", "-odd.txt", "--name"], ["--", absolute("-odd.txt"), "--name"]),
+            (["3", "--", "3"], [absolute("3"), "--", absolute("3")])):
+        got = run(*argv)
+        check(got == passed, "%s should pass on as %s, not %s" % (argv, passed, got))
 
 
 def scenario_installed(args, scratch):

@@ -248,18 +248,24 @@ class GameSession:
         env.update(self.env_extra)
         return env
 
-    def start_game(self, timeout=30, closed_stdout=False):
+    def start_game(self, timeout=30, closed_stdout=False, closed_fds=()):
         """closed_stdout: the game's standard output is a pipe nobody reads,
-        closed before the game starts, as in `wraithputt | head -1`."""
+        closed before the game starts, as in `wraithputt | head -1`.
+        closed_fds: descriptors (1, 2) closed when the game starts, as with
+        `>&-` and `2>&-`."""
         self.stdout = open(os.path.join(self.logs, "stdout.txt"), "wb")
         self.stderr = open(os.path.join(self.logs, "stderr.txt"), "wb")
         out = self.stdout
         if closed_stdout:
             read_end, out = os.pipe()
             os.close(read_end)
+        def close_fds():
+            for fd in closed_fds:
+                os.close(fd)
         self.proc = subprocess.Popen([self.game] + self.args, cwd=self.scratch, env=self.env(),
                                      stdout=out, stderr=self.stderr,
-                                     stdin=subprocess.DEVNULL, start_new_session=True)
+                                     stdin=subprocess.DEVNULL, start_new_session=True,
+                                     preexec_fn=close_fds if closed_fds else None)
         if closed_stdout:
             os.close(out)
         deadline = time.time() + timeout
