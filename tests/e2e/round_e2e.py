@@ -354,8 +354,7 @@ def play_scenario_round(s, sources, names, pars, plans, shots_dir):
     # A long roll off the back rail (power 40 along -x on the first hole):
     # with the follow on the eye rides with the ball and the whole picture
     # moves; with it off (below) only the ball and the glow change.
-    start, hole = points[0]
-    aim.toward(start, hole, 15.0)
+    aim.toward(sources[0], power=15.0)
     aim.set(s, LONG_ROLL[0], LONG_ROLL[1])
     s.key("space")
     moving = roll_change(s, "the follow on", shots_dir, "round_chase.png")
@@ -364,7 +363,7 @@ def play_scenario_round(s, sources, names, pars, plans, shots_dir):
     s.wait_for(status_shown, "the long roll with the follow on did not end", timeout=240)
     s.key("R")
     aiming = s.wait_for(status_shown, "no status line after R")
-    aim.toward(start, hole, 15.0)
+    aim.toward(sources[0], power=15.0)
 
     # a: the follow off. The status line says so, and after a stroke rests
     # the eye stays where it was; a again turns it back on.
