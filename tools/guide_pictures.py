@@ -25,8 +25,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 sys.path.insert(0, HERE)
-from round_e2e import (RECORD_ROUTES, STATUS_BAND, Aim, course_points,  # noqa: E402
+from round_e2e import (RECORD_ROUTES, STATUS_BAND, Aim,  # noqa: E402
                        line_pixels, status_shown)
+import round_e2e  # noqa: E402
 from screenshots import Session  # noqa: E402
 from xsession import Failure  # noqa: E402
 
@@ -40,7 +41,7 @@ def on_the_tee(s, game_dir):
     s.start_game()
     s.wait_for(status_shown, "no status line on the tee", timeout=60)
     aim = Aim()
-    aim.toward(*course_points(os.path.join(game_dir, HOLE)), power=15.0)
+    aim.toward(os.path.join(game_dir, HOLE), power=15.0)
     return aim
 
 
@@ -73,6 +74,8 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     game_dir = os.path.abspath(os.path.join(argv[1], "game"))
+    # The aim the round sets comes from the simulator, as in the round tests.
+    round_e2e.SIM = os.path.abspath(os.path.join(argv[1], "tools", "wraithputt-sim"))
     game = os.path.join(game_dir, "wraithputt")
     out_dir = os.path.abspath(argv[2])
     wanted = argv[3:] or list(PICTURES)

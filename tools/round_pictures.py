@@ -27,8 +27,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 sys.path.insert(0, HERE)
-from round_e2e import (LONG_ROLL, RECORD_ROUTES, STATUS_BAND, Aim, course_points,  # noqa: E402
+from round_e2e import (LONG_ROLL, RECORD_ROUTES, STATUS_BAND, Aim,  # noqa: E402
                        line_pixels, next_hole, play_hole, play_players, status_shown)
+import round_e2e  # noqa: E402
 from screenshots import Session  # noqa: E402
 from xsession import Failure  # noqa: E402
 
@@ -52,7 +53,7 @@ def wraith(game, game_dir, out):
         next_hole(s, HOLE)  # the round again, now with a best on the hole
         s.wait_for(status_shown, "no status line on the second round", timeout=60)
         aim = Aim()
-        aim.toward(*course_points(course), power=15.0)
+        aim.toward(course, power=15.0)
         aim.set(s, *SHORT_FIRST)
         s.key("space")
         s.wait_for(lambda p: line_pixels(p, STATUS_BAND) < 20, "the second shot did not roll")
@@ -84,7 +85,7 @@ def chase(game, game_dir, out):
         s.start_game()
         s.wait_for(status_shown, "no status line on the first hole", timeout=60)
         aim = Aim()
-        aim.toward(*course_points(os.path.join(game_dir, HOLE)), power=15.0)
+        aim.toward(os.path.join(game_dir, HOLE), power=15.0)
         aim.set(s, *LONG_ROLL)
         s.key("space")
         s.wait_for(lambda p: line_pixels(p, STATUS_BAND) < 20, "the long roll did not roll")
@@ -100,6 +101,8 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     game_dir = os.path.abspath(os.path.join(argv[1], "game"))
+    # The aim the round sets comes from the simulator, as in the round tests.
+    round_e2e.SIM = os.path.abspath(os.path.join(argv[1], "tools", "wraithputt-sim"))
     game = os.path.join(game_dir, "wraithputt")
     out = os.path.abspath(argv[2])
     wanted = argv[3:] or list(PICTURES)
