@@ -194,9 +194,18 @@ class Run:
         self.display.close()
 
 
-def full_power_steps(build, course):
+def full_power_steps(build, course, in_round):
+    """The steps of the full-power shot the game is given: along +x in the
+    single hole, along the aim a round starts with in a round."""
     sim = os.path.join(build, "tools", "wraithputt-sim")
-    r = subprocess.run([sim, "--course", course, "--shot", "0,40"], capture_output=True,
+    angle = 0
+    if in_round:
+        r = subprocess.run([sim, "--course", course, "--aim"], capture_output=True, text=True,
+                           timeout=600)
+        # A simulator from before --aim: its round starts aimed along +x.
+        if r.returncode == 0:
+            angle = json.loads(r.stdout.splitlines()[-1])["aim"]
+    r = subprocess.run([sim, "--course", course, "--shot", "%g,40" % angle], capture_output=True,
                        text=True, timeout=600)
     if r.returncode != 0:
         fail("wraithputt-sim failed: " + r.stderr)
@@ -330,7 +339,7 @@ def main():
     try:
         shim = build_shim(scratch)
         course = args.course or os.path.join(build, "game", "config.txt")
-        steps = None if args.peer_only else full_power_steps(build, course)
+        steps = None if args.peer_only else full_power_steps(build, course, args.round)
         results = {"game": [], "bare": [], "peer": []}
         for i in range(args.rounds):
             if not args.peer_only:
